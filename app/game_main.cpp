@@ -1,0 +1,23 @@
+// The game: a real window on the SDL platform.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/frame_loop.hpp"
+#include "core/game.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "shell/startup.hpp"
+
+int main() {
+    auto platform = std::make_unique<SdlPlatform>();
+    // A second instance of the same user leaves before any window shows.
+    if (!platform->IsOnlyInstance()) return 0;
+    std::string error;
+    if (!platform->Open(error)) {
+        std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
+        return 1;
+    }
+    auto game = std::make_unique<Game>(*platform);
+    if (!LoadResources(*game)) return 1;
+    return RunProgram(*game);
+}

@@ -1,0 +1,249 @@
+#include "app/sim/script_runner.hpp"
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/sim/names.hpp"
+#include "core/events.hpp"
+#include "core/game.hpp"
+#include "platform/common/system.hpp"
+#include "render/render.hpp"
+
+namespace {
+
+bool ParseCount(const std::string& s, int64_t& out) {
+    if (s.empty() || s.size() > 12) return false;
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
+
+// Splits "word rest of line" at the first blank.
+void Split(const std::string& s, std::string& word, std::string& rest) {
+    size_t sp = s.find_first_of(" \t");
+    if (sp == std::string::npos) { word = s; rest.clear(); return; }
+    word = s.substr(0, sp);
+    size_t r = s.find_first_not_of(" \t", sp);
+    rest = r == std::string::npos ? "" : s.substr(r);
+}
+
+// One UTF-8 character from s at i.
+std::string NextChar(const std::string& s, size_t& i) {
+    size_t n = 1;
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xF0) n = 4;
+    else if (c >= 0xE0) n = 3;
+    else if (c >= 0xC0) n = 2;
+    std::string ch = s.substr(i, n);
+    i += n;
+    return ch;
+}
+
+InputEvent KeyPressEvent(int code, const std::string& text) {
+    InputEvent ev;
+    ev.kind = InputEvent::Kind::KeyPress;
+    ev.code = code;
+    ev.text = text;
+    return ev;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Game& g, SimPlatform& sim, std::istream& script) : g_(g), sim_(sim), in_(script) {}
+
+void ScriptRunner::Fail(const std::string& message) {
+    std::fprintf(stderr, "line %d: %s\n", lineNo_, message.c_str());
+    throw ProgramExit{2};
+}
+
+int64_t ScriptRunner::TimeLimit() {
+    if (botStep) botStep(g_, sim_);
+    switch (mode_) {
+        case Mode::Wait:
+            return target_;
+        case Mode::Frames:
+            if (g_.loop.Frames >= framesGoal_) return sim_.tick;
+            if (g_.loop.Frames != lastFrames_) {
+                lastFrames_ = g_.loop.Frames;
+                lastFrameTick_ = sim_.tick;
+            }
+            return lastFrameTick_ + 60000;
+        case Mode::Commands:
+            break;
+    }
+    return sim_.tick;
+}
+
+void ScriptRunner::Act() {
+    if (mode_ == Mode::Frames && g_.loop.Frames < framesGoal_) Fail("no frame ran within 60 s of simulated time");
+    mode_ = Mode::Commands;
+    std::string raw;
+    while (std::getline(in_, raw)) {
+        ++lineNo_;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        if (Execute(raw.substr(raw.find_first_not_of(" \t")))) return;
+        if (mode_ != Mode::Commands) return;
+    }
+    throw ProgramExit{Status()};
+}
+
+bool ScriptRunner::InputKey(const std::string& key, bool down, bool up) {
+    PollKey pk;
+    if (key == "left") pk = PollKey::Left;
+    else if (key == "right") pk = PollKey::Right;
+    else if (key == "space") pk = PollKey::Space;
+    else {
+        int code;
+        std::string text;
+        if (key == "esc") code = 27;
+        else if (key == "enter") code = 13;
+        else if (key == "backspace") code = 8;
+        else if (!key.empty() && (static_cast<unsigned char>(key[0]) >= 0x80 ? key.size() <= 4 : key.size() == 1)) {
+            code = static_cast<unsigned char>(key[0]);
+            text = key;
+        } else {
+            Fail("unknown key " + key);
+        }
+        if (down) sim_.Push(KeyPressEvent(code, text));
+        return down;
+    }
+    if (down && up) sim_.Tap(pk);
+    else if (down) sim_.Press(pk);
+    else sim_.Release(pk);
+    return false;
+}
+
+std::string ScriptRunner::Centre(const std::string& name, int& x, int& y) {
+    Control* c = g_.ui.Find(name);
+    if (!c) return "unknown control " + name;
+    ControlOrigin(*c, x, y);
+    x += c->Width / kTwipsPerPixel / 2;
+    y += c->Height / kTwipsPerPixel / 2;
+    return "";
+}
+
+bool ScriptRunner::Execute(const std::string& line) {
+    std::string cmd, rest;
+    Split(line, cmd, rest);
+    std::string err;
+
+    if (cmd == "seed") {
+        int64_t n;
+        if (!ParseCount(rest, n)) Fail("bad number: " + rest);
+        sim_.seed = static_cast<uint64_t>(n);
+        return false;
+    }
+    if (cmd == "wait") {
+        int64_t ms;
+        if (!ParseCount(rest, ms)) Fail("bad number: " + rest);
+        mode_ = Mode::Wait;
+        target_ = sim_.tick + ms;
+        return true;
+    }
+    if (cmd == "frames") {
+        int64_t n;
+        if (!ParseCount(rest, n)) Fail("bad number: " + rest);
+        mode_ = Mode::Frames;
+        framesGoal_ = g_.loop.Frames + n;
+        lastFrames_ = g_.loop.Frames;
+        lastFrameTick_ = sim_.tick;
+        return true;
+    }
+    if (cmd == "down" || cmd == "up" || cmd == "tap") {
+        if (rest.empty()) Fail(cmd + " needs a key");
+        InputKey(rest, cmd != "up", cmd == "tap");
+        return true;
+    }
+    if (cmd == "type") {
+        for (size_t i = 0; i < rest.size();) {
+            std::string ch = NextChar(rest, i);
+            sim_.Push(KeyPressEvent(static_cast<unsigned char>(ch[0]), ch));
+        }
+        return true;
+    }
+    if (cmd == "click") {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Click;
+        std::string a, b;
+        Split(rest, a, b);
+        int64_t x, y;
+        if (!b.empty()) {
+            if (!ParseCount(a, x) || !ParseCount(b, y)) Fail("bad point: " + rest);
+            ev.x = static_cast<int>(x);
+            ev.y = static_cast<int>(y);
+        } else {
+            std::string e = Centre(rest, ev.x, ev.y);
+            if (!e.empty()) Fail(e);
+        }
+        sim_.Push(ev);
+        return true;
+    }
+    if (cmd == "minimize" || cmd == "restore" || cmd == "close" || cmd == "activate") {
+        InputEvent ev;
+        if (cmd == "activate") {
+            if (rest != "frmHigh") Fail("unknown window " + rest);
+            ev.kind = InputEvent::Kind::Activated;
+            ev.window = WindowId::High;
+        } else if (cmd == "close") {
+            ev.kind = InputEvent::Kind::Close;
+            if (rest == "frmHigh") ev.window = WindowId::High;
+            else if (!rest.empty()) Fail("unknown window " + rest);
+        } else {
+            if (!rest.empty()) Fail(cmd + " takes no argument");
+            ev.kind = cmd == "minimize" ? InputEvent::Kind::Minimized : InputEvent::Kind::Restored;
+        }
+        sim_.Push(ev);
+        return true;
+    }
+    if (cmd == "bot") {
+        Fail("the automatic player is not available");
+    }
+    if (cmd == "print") {
+        std::istringstream words(rest);
+        std::string expr, value;
+        if (rest.empty()) Fail("print needs a name");
+        while (words >> expr) {
+            if (!ReadName(g_, sim_, expr, value, err)) Fail(err);
+            std::printf("%s=%s\n", expr.c_str(), value.c_str());
+        }
+        std::fflush(stdout);
+        return false;
+    }
+    if (cmd == "set") {
+        std::string expr, value;
+        Split(rest, expr, value);
+        if (expr.empty()) Fail("set needs a name");
+        if (!WriteName(g_, sim_, expr, value, err)) Fail(err);
+        return false;
+    }
+    if (cmd == "expect") {
+        std::string expr, want, got;
+        Split(rest, expr, want);
+        if (expr.empty()) Fail("expect needs a name");
+        if (!ReadName(g_, sim_, expr, got, err)) Fail(err);
+        if (got != want) {
+            std::fprintf(stderr, "line %d: expect %s: wanted %s, got %s\n", lineNo_, expr.c_str(), want.c_str(), got.c_str());
+            failed_ = true;
+        }
+        return false;
+    }
+    if (cmd == "screenshot") {
+        if (rest.empty()) Fail("screenshot needs a file name");
+        if (!SavePngFile(ComposeMainWindow(g_), rest)) Fail("cannot write " + rest);
+        return false;
+    }
+    Fail("unknown command " + cmd);
+}

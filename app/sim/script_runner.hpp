@@ -1,0 +1,38 @@
+// Reads a scenario script and drives the simulated game with it (tidebreaker-sim).
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "platform/sim/sim_platform.hpp"
+
+struct Game;
+
+class ScriptRunner : public SimDriver {
+public:
+    ScriptRunner(Game& g, SimPlatform& sim, std::istream& script);
+    int64_t TimeLimit() override;
+    void Act() override;
+    int Status() const { return failed_ ? 1 : 0; }
+    // Hook for the automatic player, run at every wait while it is on.
+    void (*botStep)(Game&, SimPlatform&) = nullptr;
+
+private:
+    enum class Mode { Commands, Wait, Frames };
+    [[noreturn]] void Fail(const std::string& message);
+    bool Execute(const std::string& line);  // true when the game must run before the next command
+    bool InputKey(const std::string& key, bool down, bool up);
+    std::string Centre(const std::string& name, int& x, int& y);
+
+    Game& g_;
+    SimPlatform& sim_;
+    std::istream& in_;
+    int lineNo_ = 0;
+    bool failed_ = false;
+    Mode mode_ = Mode::Commands;
+    int64_t target_ = 0;
+    int64_t framesGoal_ = 0;
+    int64_t lastFrames_ = 0;
+    int64_t lastFrameTick_ = 0;
+};

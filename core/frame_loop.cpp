@@ -1,0 +1,100 @@
+#include "core/frame_loop.hpp"
+
+#include "boss/boss.hpp"
+#include "core/events.hpp"
+#include "core/game.hpp"
+#include "core/ship.hpp"
+#include "platform/platform.hpp"
+#include "render/render.hpp"
+#include "shell/shell.hpp"
+#include "traffic/traffic.hpp"
+
+void Addammo(Game& g) {
+    if (g.Ammo != 7) g.Ammo = static_cast<int16_t>(g.Ammo + 1);
+}
+
+void Timer1_Timer(Game& g) {
+    SetTimerEnabled(g, g.ui.Timer1, false);
+    MainLoop(g);
+}
+
+void MainLoop(Game&) { throw LoopRestart{}; }
+
+namespace {
+
+// One run of the frame loop. Never returns: it ends by an exception when a new run starts or the
+// program ends.
+[[noreturn]] void RunFrames(Game& g) {
+    LoopState& L = g.loop;
+    L.FrameDeadline = 0;
+    L.AmmoTick = 0;
+    L.SpawnTick = 0;
+    for (;;) {
+        // Hold: always one yield per frame, then sleep between yields while paused.
+        Yield(g);
+        while (g.Paused) {
+            WaitForWork(g, -1);
+            Yield(g);
+        }
+        // Pacing: the frame starts once the tick has passed the deadline.
+        while (g.platform->Tick() <= L.FrameDeadline) {
+            WaitForWork(g, L.FrameDeadline + 1);
+            Yield(g);
+        }
+        L.FrameStartTick = g.platform->Tick();
+        L.FrameDeadline = L.FrameStartTick + 28;
+        ++L.Frames;
+
+        if (L.AmmoTick == 40) {
+            Addammo(g);
+            L.AmmoTick = 0;
+        } else {
+            ++L.AmmoTick;
+        }
+        if (L.SpawnTick == 15) {
+            SpawnSub(g);
+            SpawnPlane(g);
+            L.SpawnTick = 0;
+        } else {
+            ++L.SpawnTick;
+        }
+
+        DoKeys(g);
+        CheckBossArrival(g);
+        MoveChargesAndBombs(g);
+        MoveSubs(g);
+        BossStep(g);
+        MovePlanes(g);
+        AdvanceBlasts(g);
+        ReleaseBombs(g);
+        AdvancePopups(g);
+        PaintBoard(g);
+    }
+}
+
+}  // namespace
+
+int RunProgram(Game& g) {
+    try {
+        Form_Load(g);
+    } catch (const ProgramExit& e) {
+        return e.status;
+    }
+    for (;;) {
+        try {
+            for (;;) {
+                if (g.loop.RunRequested) {
+                    g.loop.RunRequested = false;
+                    RunFrames(g);
+                }
+                // Before the first mission start: a plain event loop.
+                Yield(g);
+                WaitForWork(g, -1);
+            }
+        } catch (const LoopRestart&) {
+            g.loop.RunRequested = true;
+        } catch (const ProgramExit& e) {
+            return e.status;
+        }
+    }
+}

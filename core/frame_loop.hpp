@@ -1,0 +1,15 @@
+// The frame loop and the program's driver.
+#pragma once
+
+struct Game;
+
+// Tick of Timer1: disables it and starts a fresh run of the frame loop.
+void Timer1_Timer(Game& g);
+// Starts a run of the frame loop, abandoning the run in progress at once (it unwinds to the
+// driver, which then begins the new run). Does not return.
+[[noreturn]] void MainLoop(Game& g);
+// One charge back into the hold, up to 7.
+void Addammo(Game& g);
+// Runs the program: start-up, then idles in a plain event loop until a run of the frame loop is
+// requested; returns the exit status when the program ends.
+int RunProgram(Game& g);

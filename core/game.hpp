@@ -1,0 +1,102 @@
+// The one record that holds everything the game knows. Every procedure takes it first.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/numbers.hpp"
+#include "core/random.hpp"
+#include "render/surface.hpp"
+#include "shell/controls.hpp"
+
+class Platform;
+
+// A fixed table indexed 1..N, as the game numbers its records.
+template <typename T, int N>
+struct Table {
+    std::array<T, N> rec{};
+    static constexpr int Size = N;
+    T& operator()(int i) {
+        if (i < 1 || i > N) std::abort();
+        return rec[static_cast<size_t>(i - 1)];
+    }
+    const T& operator()(int i) const {
+        if (i < 1 || i > N) std::abort();
+        return rec[static_cast<size_t>(i - 1)];
+    }
+};
+
+struct ChargeRec { int16_t X = 0, Y = 0, Active = 0; };
+struct SubRec { int16_t X = 0, Y = 0, Active = 0, Points = 0, Dir = 0, Speed = 0, Sinking = 0; };
+struct PlaneRec { int16_t X = 0, Y = 0, Active = 0, Dir = 0, Speed = 0, BombsLeft = 0, PassStarted = 0; };
+struct BombRec { int16_t X = 0, Y = 0, Active = 0; Fixed Drift; };
+struct BlastRec { int16_t X = 0, Y = 0, Active = 0, Frame = 0; };
+struct PopupRec { int16_t Value = 0, X = 0, Y = 0; uint8_t Life = 0; };
+struct BossShotRec { int16_t X = 0, Y = 0, Active = 0; };
+struct ScoreRec { std::string Name; int32_t Score = 0; std::string Date; };
+
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
+
+// State of the frame loop's current run, and counters kept for tests and tools.
+struct LoopState {
+    int64_t FrameDeadline = 0;
+    int16_t AmmoTick = 0;
+    int16_t SpawnTick = 0;
+    bool RunRequested = false;  // a new run starts once the stack has unwound to the driver
+    int64_t Frames = 0;         // frames run since the program started
+    int64_t FrameStartTick = 0; // tick at which the latest frame started
+};
+
+struct Game {
+    Platform* platform = nullptr;
+
+    // Ship and score.
+    int16_t ShipX = 0, ShipY = 0;
+    uint8_t ShipDir = 0;
+    Fixed ShipSpeed;
+    int16_t ShipLife = 0, ShipMaxLife = 0, Ammo = 0;
+    Fixed LastDropTime;
+    int32_t Score = 0;
+    std::string PlayerName;
+
+    // Counters and flags of play.
+    int16_t SubCount = 0, PlaneCount = 0, ChargeCount = 0, BombCount = 0, SubsSunk = 0;
+    int16_t Paused = 0, BossDefeated = 0, BossMaxLife = 0, LoadTicks = 0;
+
+    // The boss.
+    int16_t BossActive = 0, BossX = 0, BossY = 0, BossTargetX = 0, BossTargetY = 0, BossLife = 0;
+    uint8_t BossFireDelay = 0, BossFireCooldown = 0;
+    int16_t SubJustSunk = 0;
+
+    // A variable of the main window.
+    int16_t SkipKeys = 0;
+
+    Table<ChargeRec, 30> Charges;
+    Table<SubRec, 30> Subs;
+    Table<PlaneRec, 10> Planes;
+    Table<BombRec, 30> Bombs;
+    Table<BlastRec, 10> Blasts;
+    Table<PopupRec, 10> Popups;
+    Table<BossShotRec, 70> BossShots;
+    Table<ScoreRec, 10> HighScores;
+
+    LoopState loop;
+    RandomSource rng;
+
+    // Windows, controls and timers.
+    MainWindow ui;
+    HighWindow high;
+
+    // Drawing surfaces and pictures.
+    Surface MainBoard, Pic1, Pic2, Pic3, PicSign, PicSignM;
+    Sprites sprites;
+    uint64_t boardVersion = 0;  // raised whenever MainBoard's image changes
+
+    explicit Game(Platform& p) : platform(&p) {}
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+};

@@ -1,0 +1,24 @@
+// The six missions and the change from one to the next.
+#pragma once
+
+#include <cstdint>
+
+struct Game;
+
+struct MissionRow {
+    const char* Label;     // lblMission
+    const char* Name;      // lblName
+    const char* BossName;  // lblBossName
+    int32_t BossBar;       // sBoss fill
+    int32_t LifeBar;       // sLife fill
+    const char* Music;     // keyword for the companion
+};
+
+// Row n of the table, n = 1..6.
+const MissionRow& MissionTable(int n);
+// The current stage, read back from the caption of lblMission ("Final Stage" gives 6).
+int16_t StageNumber(Game& g);
+// Applies row n's presentation: name, background, bar colours, boss pictures, boss name.
+void ApplyMissionRow(Game& g, int n);
+// Tick of Timer3: the next mission's card, or the ending.
+void Timer3_Timer(Game& g);

@@ -1,0 +1,121 @@
+#include "platform/common/system.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+extern char** environ;
+
+std::string ExecutableDir() {
+    std::vector<char> buf(4096);
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return ".";
+    std::string path(buf.data(), static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(out.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool SavePngFile(const Image& img, const std::string& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_LockSurface(s);
+    for (int y = 0; y < img.height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < img.width; ++x) {
+            uint32_t p = img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)];
+            row[x * 4 + 0] = static_cast<uint8_t>(p & 0xFF);
+            row[x * 4 + 1] = static_cast<uint8_t>((p >> 8) & 0xFF);
+            row[x * 4 + 2] = static_cast<uint8_t>((p >> 16) & 0xFF);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    SDL_UnlockSurface(s);
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool SpawnDetached(const std::string& program, const std::string& arg) {
+    // Children are reaped by the system: the game never waits for them.
+    std::signal(SIGCHLD, SIG_IGN);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    std::vector<char*> argv;
+    std::string a0 = program;
+    argv.push_back(a0.data());
+    std::string a1 = arg;
+    if (!arg.empty()) argv.push_back(a1.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = program.find('/') == std::string::npos
+                 ? posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ)
+                 : posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0;
+}
+
+std::string ShortDateToday() {
+    std::setlocale(LC_TIME, "");
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[64];
+    size_t n = std::strftime(buf, sizeof buf, "%x", &local);
+    std::string s(buf, n);
+    if (s.size() > 16) s.resize(16);
+    return s;
+}
+
+bool TakeInstanceLock() {
+    static int held = -1;  // asked again by the same process: it already holds the lock
+    if (held >= 0) return true;
+    std::string dir;
+    if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) dir = rt;
+    else dir = "/tmp";
+    std::string path = dir + "/tidebreaker-" + std::to_string(getuid()) + ".lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // no lock to be had: rather play than refuse
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return errno != EWOULDBLOCK;
+    }
+    held = fd;  // the descriptor stays open: the lock lives as long as the process
+    return true;
+}

@@ -1,0 +1,19 @@
+// Services both platforms share: the program folder, pictures, processes, the date, the lock.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.hpp"
+
+// Folder of the running executable (never the current directory).
+std::string ExecutableDir();
+// Loads a PNG as RGBA; false with a readable reason.
+bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error);
+// Writes a 0x00BBGGRR image as a PNG; false on failure.
+bool SavePngFile(const Image& img, const std::string& path);
+// Starts a program by path with no arguments: no shell, no wait, its own process group.
+bool SpawnDetached(const std::string& program, const std::string& arg = std::string());
+// Today's date in the locale's short date format (at most 16 bytes).
+std::string ShortDateToday();
+// Takes this user's single-instance lock; the system releases it when the process ends.
+bool TakeInstanceLock();

@@ -1,0 +1,97 @@
+// Everything that crosses the seam between the game and the outside world. The game talks only
+// to this interface; platform/sdl implements it with a real window and devices, platform/sim with a
+// simulated clock, scripted input and in-memory images for tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class WindowId : uint8_t { Main, High };
+
+enum class PollKey : uint8_t { Left, Right, Space };
+
+// Keys that edit text but produce no character of their own.
+enum class EditKey : uint8_t { None, Left, Right, Home, End, Delete };
+
+struct InputEvent {
+    enum class Kind : uint8_t {
+        KeyPress,      // a character code: 27 Esc, 13 Enter, 8 Backspace, or a printable character
+        EditKey,       // caret movement in the focused text box
+        Click,         // left click at client pixel (x, y) of `window`
+        MouseMove,     // pointer moved to client pixel (x, y) of `window`
+        Minimized,
+        Restored,
+        Close,         // the close box of `window`
+        Activated,     // `window` became the active window
+    };
+    Kind kind = Kind::KeyPress;
+    WindowId window = WindowId::Main;
+    int code = 0;           // KeyPress: character code (text: first byte of `text`)
+    std::string text;       // KeyPress: the typed character as UTF-8 (empty for 27, 13, 8)
+    EditKey edit = EditKey::None;
+    int x = 0, y = 0;
+};
+
+// A font as the game names it; the platform chooses the installed face that stands in for it.
+struct FontSpec {
+    const char* family = "Arial";  // "Arial", "Tahoma" or "Verdana"
+    int16_t hundredthsPt = 825;    // 8.25 pt
+    bool bold = false;
+    bool underline = false;
+    bool operator==(const FontSpec& o) const;
+};
+
+// Text rendered as coverage: 0 = background, 255 = full ink.
+struct TextImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> coverage;
+};
+
+// A finished 32-bit image, red in the low byte (0x00BBGGRR).
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// An RGBA picture as loaded from a file (bytes R, G, B, A per pixel).
+struct RgbaPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- time, input, events ---
+    virtual int64_t Tick() = 0;                          // milliseconds since an arbitrary start
+    virtual bool KeyHeld(PollKey k) = 0;                 // down now or pressed since the last poll of k
+    virtual bool NextEvent(InputEvent& ev) = 0;          // takes the next pending event, if any
+    virtual void WaitUntil(int64_t tick) = 0;            // sleeps until `tick` or an event; tick < 0: no limit
+    virtual uint64_t SeedEntropy() = 0;                  // bits for reseeding the random source
+
+    // --- windows ---
+    virtual void Present(WindowId w, const Image& img) = 0;
+    virtual void ShowHighWindow(bool shown, bool ownedByMain) = 0;
+    virtual void SetMainWindowSize() = 0;                // re-imposes the fixed size; failures ignored
+    virtual void SetPointer(bool custom) = 0;            // the click areas' own pointer, or the arrow
+    virtual void SetTextInput(bool on) = 0;              // character input while the name box has focus
+    virtual void ShowError(const std::string& message) = 0;  // a message box where one can be shown
+
+    // --- text ---
+    virtual TextImage RenderText(const FontSpec& font, const std::string& utf8) = 0;
+    virtual int TextWidth(const FontSpec& font, const std::string& utf8) = 0;
+    virtual int TextHeight(const FontSpec& font) = 0;
+
+    // --- files and programs ---
+    virtual std::string ProgramDir() = 0;                // folder of the executable: pictures, page
+    virtual std::string DataDir() = 0;                   // folder of data.dat and sound/
+    virtual bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) = 0;
+    virtual void PlayWave(const std::string& path) = 0;  // one channel: cuts what plays
+    virtual void StopWave() = 0;
+    virtual bool Launch(const std::string& program) = 0; // no shell, no wait
+    virtual bool OpenPage(const std::string& path) = 0;  // the player's browser, no wait
+    virtual std::string TodayShortDate() = 0;            // the locale's short date
+    virtual bool IsOnlyInstance() = 0;                   // false when this user's game already runs
+};

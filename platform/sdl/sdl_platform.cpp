@@ -1,0 +1,322 @@
+#include "platform/sdl/sdl_platform.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/common/system.hpp"
+#include "platform/common/text.hpp"
+
+namespace {
+
+constexpr int kMainW = 400, kMainH = 360, kHighW = 188, kHighH = 299;
+
+SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < p.height; ++y)
+        SDL_memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &p.rgba[static_cast<size_t>(y * p.width * 4)],
+                   static_cast<size_t>(p.width) * 4);
+    SDL_UnlockSurface(s);
+    return s;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), text_(std::make_unique<TtfText>()) {}
+
+SdlPlatform::~SdlPlatform() {
+    for (auto& kv : chunks_)
+        if (kv.second) Mix_FreeChunk(kv.second);
+    if (audioUp_) Mix_CloseAudio();
+    text_.reset();
+    for (Win* w : {&main_, &high_}) {
+        if (w->texture) SDL_DestroyTexture(w->texture);
+        if (w->renderer) SDL_DestroyRenderer(w->renderer);
+        if (w->window) SDL_DestroyWindow(w->window);
+    }
+    if (customCursor_) SDL_FreeCursor(customCursor_);
+    if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
+    if (videoUp_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool SdlPlatform::CreateWindow(Win& w, const char* title, int width, int height, const char* iconFile, bool shown) {
+    w.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if (!w.window) return false;
+    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) return false;
+    RgbaPicture icon;
+    std::string err;
+    if (LoadRgbaFile(programDir_ + "/assets/pictures/" + iconFile, icon, err)) {
+        if (SDL_Surface* s = SurfaceFromRgba(icon)) {
+            SDL_SetWindowIcon(w.window, s);
+            SDL_FreeSurface(s);
+        }
+    }
+    return true;
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window (") + SDL_GetError() + "); is a display available (DISPLAY or WAYLAND_DISPLAY)?";
+        return false;
+    }
+    videoUp_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    SDL_StopTextInput();
+    if (!CreateWindow(main_, "Tidebreaker I", kMainW, kMainH, "icon.png", true)) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    RgbaPicture cur;
+    std::string err;
+    if (LoadRgbaFile(programDir_ + "/assets/pictures/cursor.png", cur, err)) {
+        if (SDL_Surface* s = SurfaceFromRgba(cur)) {
+            customCursor_ = SDL_CreateColorCursor(s, 0, 0);
+            SDL_FreeSurface(s);
+        }
+    }
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    OpenAudio();
+    return true;
+}
+
+void SdlPlatform::OpenAudio() {
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::fprintf(stderr, "tidebreaker: no sound device (%s); playing without sound effects\n", SDL_GetError());
+        audioWarned_ = true;
+        return;
+    }
+    Mix_AllocateChannels(1);
+    audioUp_ = true;
+}
+
+int64_t SdlPlatform::Tick() { return static_cast<int64_t>(SDL_GetTicks64()); }
+
+bool SdlPlatform::KeyHeld(PollKey k) {
+    static const SDL_Scancode codes[3] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE};
+    int i = static_cast<int>(k);
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    bool r = state[codes[i]] != 0 || latched_[i];
+    latched_[i] = false;
+    return r;
+}
+
+WindowId SdlPlatform::Which(uint32_t windowId) const {
+    if (high_.window && SDL_GetWindowID(high_.window) == windowId) return WindowId::High;
+    return WindowId::Main;
+}
+
+void SdlPlatform::Translate(const SDL_Event& e) {
+    InputEvent ev;
+    using K = InputEvent::Kind;
+    switch (e.type) {
+        case SDL_QUIT:
+            ev.kind = K::Close;
+            pending_.push_back(ev);
+            break;
+        case SDL_KEYDOWN: {
+            ev.window = Which(e.key.windowID);
+            // The steering keys count by physical position, whatever the layout.
+            SDL_Scancode sc = e.key.keysym.scancode;
+            if (!e.key.repeat) {
+                if (sc == SDL_SCANCODE_LEFT) latched_[0] = true;
+                if (sc == SDL_SCANCODE_RIGHT) latched_[1] = true;
+                if (sc == SDL_SCANCODE_SPACE) latched_[2] = true;
+            }
+            SDL_Keycode kc = e.key.keysym.sym;
+            int code = 0;
+            if (kc == SDLK_ESCAPE) code = 27;
+            else if (kc == SDLK_RETURN || kc == SDLK_KP_ENTER) code = 13;
+            else if (kc == SDLK_BACKSPACE) code = 8;
+            if (code) {
+                ev.kind = K::KeyPress;
+                ev.code = code;
+                pending_.push_back(ev);
+                break;
+            }
+            EditKey edit = EditKey::None;
+            if (sc == SDL_SCANCODE_LEFT) edit = EditKey::Left;
+            else if (sc == SDL_SCANCODE_RIGHT) edit = EditKey::Right;
+            else if (sc == SDL_SCANCODE_HOME) edit = EditKey::Home;
+            else if (sc == SDL_SCANCODE_END) edit = EditKey::End;
+            else if (sc == SDL_SCANCODE_DELETE) edit = EditKey::Delete;
+            if (edit != EditKey::None && SDL_IsTextInputActive()) {
+                ev.kind = K::EditKey;
+                ev.edit = edit;
+                pending_.push_back(ev);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            ev.window = Which(e.text.windowID);
+            const std::string text = e.text.text;
+            for (size_t i = 0; i < text.size();) {
+                unsigned char c = static_cast<unsigned char>(text[i]);
+                size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                InputEvent ch = ev;
+                ch.kind = K::KeyPress;
+                ch.text = text.substr(i, n);
+                ch.code = c;
+                pending_.push_back(ch);
+                i += n;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            ev.kind = K::Click;
+            ev.window = Which(e.button.windowID);
+            ev.x = e.button.x;
+            ev.y = e.button.y;
+            pending_.push_back(ev);
+            break;
+        case SDL_MOUSEMOTION:
+            ev.kind = K::MouseMove;
+            ev.window = Which(e.motion.windowID);
+            ev.x = e.motion.x;
+            ev.y = e.motion.y;
+            pending_.push_back(ev);
+            break;
+        case SDL_WINDOWEVENT:
+            ev.window = Which(e.window.windowID);
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: ev.kind = K::Minimized; pending_.push_back(ev); break;
+                case SDL_WINDOWEVENT_RESTORED: ev.kind = K::Restored; pending_.push_back(ev); break;
+                case SDL_WINDOWEVENT_CLOSE: ev.kind = K::Close; pending_.push_back(ev); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = K::Activated; pending_.push_back(ev); break;
+                case SDL_WINDOWEVENT_EXPOSED: {
+                    Win& w = ev.window == WindowId::High ? high_ : main_;
+                    if (w.last.width) Show(w, w.last);
+                    break;
+                }
+                default: break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool SdlPlatform::NextEvent(InputEvent& ev) {
+    if (pending_.empty()) {
+        SDL_Event e;
+        while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+    }
+    if (pending_.empty()) return false;
+    ev = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+void SdlPlatform::WaitUntil(int64_t until) {
+    if (!pending_.empty()) return;
+    SDL_Event e;
+    if (until < 0) {
+        if (SDL_WaitEvent(&e)) Translate(e);
+        return;
+    }
+    int64_t now = Tick();
+    if (until <= now) return;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now))) Translate(e);
+}
+
+uint64_t SdlPlatform::SeedEntropy() {
+    return SDL_GetPerformanceCounter() ^
+           static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+void SdlPlatform::Show(Win& w, const Image& img) {
+    if (!w.renderer || img.width <= 0) return;
+    if (!w.texture || w.texW != img.width || w.texH != img.height) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        // 0x00BBGGRR words, as the game keeps its colours.
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+        w.texW = img.width;
+        w.texH = img.height;
+        if (!w.texture) return;
+    }
+    SDL_UpdateTexture(w.texture, nullptr, img.pixels.data(), img.width * 4);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    SDL_RenderPresent(w.renderer);
+}
+
+void SdlPlatform::Present(WindowId id, const Image& img) {
+    Win& w = id == WindowId::High ? high_ : main_;
+    w.last = img;
+    Show(w, img);
+}
+
+void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
+    (void)ownedByMain;  // SDL2 knows no owner that is not modal; the window stays independent
+    if (shown && !high_.window && !CreateWindow(high_, "High Score", kHighW, kHighH, "icon_high.png", false)) return;
+    if (!high_.window) return;
+    if (shown) {
+        SDL_ShowWindow(high_.window);
+        SDL_RaiseWindow(high_.window);
+    } else {
+        SDL_HideWindow(high_.window);
+    }
+}
+
+void SdlPlatform::SetMainWindowSize() {
+    if (!main_.window) return;
+    if (SDL_GetWindowFlags(main_.window) & SDL_WINDOW_MINIMIZED) return;
+    SDL_SetWindowSize(main_.window, kMainW, kMainH);
+}
+
+void SdlPlatform::SetPointer(bool custom) {
+    SDL_Cursor* c = custom && customCursor_ ? customCursor_ : arrowCursor_;
+    if (c && SDL_GetCursor() != c) SDL_SetCursor(c);
+}
+
+void SdlPlatform::SetTextInput(bool on) {
+    if (on && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    if (!on && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+void SdlPlatform::ShowError(const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tidebreaker I", message.c_str(), main_.window);
+}
+
+TextImage SdlPlatform::RenderText(const FontSpec& font, const std::string& utf8) { return text_->Render(font, utf8); }
+int SdlPlatform::TextWidth(const FontSpec& font, const std::string& utf8) { return text_->Width(font, utf8); }
+int SdlPlatform::TextHeight(const FontSpec& font) { return text_->Height(font); }
+
+bool SdlPlatform::LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) {
+    return LoadRgbaFile(path, out, error);
+}
+
+void SdlPlatform::PlayWave(const std::string& path) {
+    if (!audioUp_) return;
+    auto it = chunks_.find(path);
+    if (it == chunks_.end()) {
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c && !audioWarned_) {
+            std::fprintf(stderr, "tidebreaker: cannot play %s (%s); that effect stays silent\n", path.c_str(), Mix_GetError());
+            audioWarned_ = true;
+        }
+        it = chunks_.emplace(path, c).first;
+    }
+    if (it->second) Mix_PlayChannel(0, it->second, 0);
+}
+
+void SdlPlatform::StopWave() {
+    if (audioUp_) Mix_HaltChannel(0);
+}
+
+bool SdlPlatform::Launch(const std::string& program) { return SpawnDetached(program); }
+bool SdlPlatform::OpenPage(const std::string& path) { return SpawnDetached("xdg-open", path); }
+std::string SdlPlatform::TodayShortDate() { return ShortDateToday(); }
+bool SdlPlatform::IsOnlyInstance() { return TakeInstanceLock(); }

@@ -1,0 +1,81 @@
+// The real platform: an SDL2 window per game window, SDL2_mixer for effects, fontconfig and
+// SDL2_ttf for text.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/platform.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+struct Mix_Chunk;
+union SDL_Event;
+class TtfText;
+
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Opens the main window; false with a reason when no window can be had.
+    bool Open(std::string& error);
+
+    int64_t Tick() override;
+    bool KeyHeld(PollKey k) override;
+    bool NextEvent(InputEvent& ev) override;
+    void WaitUntil(int64_t until) override;
+    uint64_t SeedEntropy() override;
+
+    void Present(WindowId w, const Image& img) override;
+    void ShowHighWindow(bool shown, bool ownedByMain) override;
+    void SetMainWindowSize() override;
+    void SetPointer(bool custom) override;
+    void SetTextInput(bool on) override;
+    void ShowError(const std::string& message) override;
+
+    TextImage RenderText(const FontSpec& font, const std::string& utf8) override;
+    int TextWidth(const FontSpec& font, const std::string& utf8) override;
+    int TextHeight(const FontSpec& font) override;
+
+    std::string ProgramDir() override { return programDir_; }
+    std::string DataDir() override { return programDir_; }
+    bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) override;
+    void PlayWave(const std::string& path) override;
+    void StopWave() override;
+    bool Launch(const std::string& program) override;
+    bool OpenPage(const std::string& path) override;
+    std::string TodayShortDate() override;
+    bool IsOnlyInstance() override;
+
+private:
+    struct Win {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int texW = 0, texH = 0;
+        Image last;
+    };
+    void Translate(const SDL_Event& e);
+    void Show(Win& w, const Image& img);
+    bool CreateWindow(Win& w, const char* title, int width, int height, const char* iconFile, bool shown);
+    WindowId Which(uint32_t windowId) const;
+    void OpenAudio();
+
+    std::string programDir_;
+    bool videoUp_ = false;
+    Win main_, high_;
+    std::deque<InputEvent> pending_;
+    bool latched_[3] = {false, false, false};
+    SDL_Cursor* customCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    std::unique_ptr<TtfText> text_;
+    bool audioTried_ = false, audioUp_ = false, audioWarned_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+};

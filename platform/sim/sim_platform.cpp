@@ -1,0 +1,83 @@
+#include "platform/sim/sim_platform.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/common/system.hpp"
+#include "platform/common/text.hpp"
+
+namespace {
+uint64_t Mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+}  // namespace
+
+SimPlatform::SimPlatform(std::string programDir, std::string dataDir)
+    : programDir_(std::move(programDir)), dataDir_(std::move(dataDir)), text_(std::make_unique<TtfText>()) {}
+
+SimPlatform::~SimPlatform() = default;
+
+bool SimPlatform::KeyHeld(PollKey k) {
+    int i = static_cast<int>(k);
+    bool r = held[i] || latched[i];
+    latched[i] = false;
+    return r;
+}
+
+bool SimPlatform::NextEvent(InputEvent& ev) {
+    if (events.empty()) return false;
+    ev = events.front();
+    events.pop_front();
+    return true;
+}
+
+void SimPlatform::WaitUntil(int64_t until) {
+    for (;;) {
+        if (!events.empty()) return;
+        if (until >= 0 && until <= tick) return;
+        if (!driver) {
+            if (until < 0) {
+                std::fprintf(stderr, "simulation: the game waits for input that will never come\n");
+                std::abort();
+            }
+            tick = until;
+            return;
+        }
+        int64_t limit = driver->TimeLimit();
+        if (limit > tick) {
+            tick = until >= 0 && until < limit ? until : limit;
+            if (until >= 0 && tick >= until) return;
+            continue;
+        }
+        // The script may have changed timers or state: let the game look again before sleeping.
+        driver->Act();
+        return;
+    }
+}
+
+uint64_t SimPlatform::SeedEntropy() {
+    // The scenario's seed and the simulated tick: a scenario replays the same game every time.
+    return Mix(seed) ^ Mix(static_cast<uint64_t>(tick) * 0x632BE59BD9B4E019ULL);
+}
+
+void SimPlatform::Present(WindowId w, const Image& img) {
+    if (w == WindowId::Main) mainImage = img;
+    else highImage = img;
+}
+
+TextImage SimPlatform::RenderText(const FontSpec& font, const std::string& utf8) { return text_->Render(font, utf8); }
+int SimPlatform::TextWidth(const FontSpec& font, const std::string& utf8) { return text_->Width(font, utf8); }
+int SimPlatform::TextHeight(const FontSpec& font) { return text_->Height(font); }
+
+bool SimPlatform::LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) {
+    return LoadRgbaFile(path, out, error);
+}
+
+void SimPlatform::PlayWave(const std::string& path) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) name.resize(name.size() - 4);
+    effects.push_back(name);
+}

@@ -1,0 +1,37 @@
+// Drawing services, sprite loading, frame composition and the window painter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "render/surface.hpp"
+
+struct Game;
+
+constexpr uint32_t SRCAND = 0x8800C6;
+constexpr uint32_t SRCPAINT = 0xEE0086;
+
+// Clear: background picture where set, else the background colour; text position to (0, 0).
+void Cls(Surface& s);
+// Combines a w x h block from the source's top-left into dest at (x, y); clipped at the dest.
+void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop);
+// The pixel's colour, or -1 outside the surface.
+int32_t GetPixel(const Surface& s, int x, int y);
+// Fills the rectangle with corners (x, y) and (x + dx, y + dy), both included.
+void Box(Surface& s, int x, int y, int dx, int dy, uint32_t colour);
+// Prints a space and the decimal digits at the text position; only glyph pixels change.
+void PrintNumber(Game& g, Surface& s, int32_t value);
+
+// Loads every picture from the program folder; false with a message naming the file on failure.
+bool LoadSprites(Game& g, std::string& error);
+// Creates the playfield, the three layers and the popup canvases.
+void CreateSurfaces(Game& g);
+
+// Composes one frame of play into MainBoard and leaves the collision map in Pic2.
+void PaintBoard(Game& g);
+
+// Draws the control model of each visible window and presents it when it has changed.
+void PresentWindows(Game& g);
+// The main window's client image as a player sees it now.
+Image ComposeMainWindow(Game& g);
+Image ComposeHighWindow(Game& g);

@@ -1,0 +1,62 @@
+// The drawing operations the game relies on: clear, AND/OR blits, pixel reads, boxes, numbers.
+#include <algorithm>
+#include <string>
+
+#include "core/game.hpp"
+#include "platform/platform.hpp"
+#include "render/render.hpp"
+
+void Cls(Surface& s) {
+    std::fill(s.Pixels.begin(), s.Pixels.end(), s.BackColor);
+    if (const Surface* p = s.BackPicture) {
+        int w = std::min(s.Width, p->Width), h = std::min(s.Height, p->Height);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&p->Pixels[static_cast<size_t>(y) * static_cast<size_t>(p->Width)], w,
+                        &s.Pixels[static_cast<size_t>(y) * static_cast<size_t>(s.Width)]);
+    }
+    s.CurrentX = 0;
+    s.CurrentY = 0;
+}
+
+void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop) {
+    // Clip against the destination and the source alike.
+    int x0 = std::max({x, 0, x - sx}), y0 = std::max({y, 0, y - sy});
+    int x1 = std::min({x + w, dest.Width, x - sx + src.Width});
+    int y1 = std::min({y + h, dest.Height, y - sy + src.Height});
+    if (x0 >= x1 || y0 >= y1) return;
+    const int n = x1 - x0;
+    for (int dy = y0; dy < y1; ++dy) {
+        uint32_t* d = &dest.Pixels[static_cast<size_t>(dy) * static_cast<size_t>(dest.Width) + static_cast<size_t>(x0)];
+        const uint32_t* s = &src.Pixels[static_cast<size_t>(dy - y + sy) * static_cast<size_t>(src.Width) +
+                                        static_cast<size_t>(x0 - x + sx)];
+        if (rop == SRCAND)
+            for (int i = 0; i < n; ++i) d[i] &= s[i];
+        else
+            for (int i = 0; i < n; ++i) d[i] |= s[i];
+    }
+}
+
+int32_t GetPixel(const Surface& s, int x, int y) {
+    if (x < 0 || y < 0 || x >= s.Width || y >= s.Height) return -1;
+    return static_cast<int32_t>(s.At(x, y));
+}
+
+void Box(Surface& s, int x, int y, int dx, int dy, uint32_t colour) {
+    int xa = std::max(std::min(x, x + dx), 0), xb = std::min(std::max(x, x + dx), s.Width - 1);
+    int ya = std::max(std::min(y, y + dy), 0), yb = std::min(std::max(y, y + dy), s.Height - 1);
+    for (int yy = ya; yy <= yb; ++yy)
+        for (int xx = xa; xx <= xb; ++xx) s.At(xx, yy) = colour;
+}
+
+void PrintNumber(Game& g, Surface& s, int32_t value) {
+    TextImage t = g.platform->RenderText(s.Font, " " + std::to_string(value));
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            int px = s.CurrentX + x, py = s.CurrentY + y;
+            if (px < 0 || py < 0 || px >= s.Width || py >= s.Height) continue;
+            // Only the glyphs' own pixels change; no smoothing into the background.
+            if (t.coverage[static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)] >= 128)
+                s.At(px, py) = s.ForeColor;
+        }
+    s.CurrentY += g.platform->TextHeight(s.Font);
+}

@@ -1,0 +1,98 @@
+// The two windows' controls and the four timers as plain data. Handlers and the painter read and
+// set these fields directly; geometry is kept in twips (15 to the pixel) as the game states it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+constexpr int32_t kTwipsPerPixel = 15;
+constexpr int32_t Px(int32_t pixels) { return pixels * kTwipsPerPixel; }
+
+// 24-bit colour, red in the low byte.
+constexpr int32_t RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+enum class ControlKind : uint8_t {
+    Panel,      // picture panel: a screen or a box with an optional picture and children
+    Label,
+    Shape,      // filled rectangle (bars) or a frame (Shape1)
+    TextBox,
+    ClickArea,  // transparent area that only takes clicks
+    Browser,    // the hidden web-browser control
+};
+
+// Which picture a panel shows as its background.
+enum class PanelPicture : uint8_t { None, Splash, Title, Final, Playfield, BossShot, HighBackground };
+
+struct Control {
+    const char* Name = "";
+    ControlKind Kind = ControlKind::Panel;
+    Control* Parent = nullptr;       // nullptr: a direct child of the window
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0;  // twips, relative to the parent's inner area
+    int16_t Visible = -1;
+    std::string Caption;             // labels (UTF-8)
+    std::string Text;                // text box contents (UTF-8)
+    FontSpec Font;
+    int32_t ForeColor = 0;
+    int32_t BackColor = RGB(255, 255, 255);
+    int32_t FillColor = 0;
+    int32_t BorderColor = 0;
+    bool Transparent = false;        // labels: background not painted
+    bool Centered = false;           // labels: caption centred
+    bool AutoSize = false;           // labels: width and height follow the caption
+    bool Framed = false;             // panels with a thin frame; shapes drawn as an outline only
+    int16_t BorderPixels = 0;        // inner offset of the children (MainBoard's thin border)
+    bool CustomPointer = false;      // the click areas' own mouse pointer
+    PanelPicture Picture = PanelPicture::None;
+    int32_t SelStart = 0;            // text box caret, in bytes of Text
+};
+
+struct Timer {
+    const char* Name = "";
+    int32_t Interval = 0;            // ms
+    int16_t Enabled = 0;             // flag; change it with SetTimerEnabled so its due tick restarts
+    int64_t Due = 0;                 // next tick at which it fires
+};
+
+// The main window Form1. Members are listed in their stacking order, topmost screen first.
+struct MainWindow {
+    int16_t Minimized = 0;
+    int16_t ActiveTextBox = 0;       // -1 while txtUsername has the keyboard focus
+
+    Control picFinal, picSplash, Shape1, sPro, Label6, txtUsername, Label7;
+    Control picDoor, imgPlay, imgHS, imgOptions, imgQuit;
+    Control Picture1, picBossShot, lblBossName, lblMission, lblName;
+    Control MainBoard, Picture3, lblScore, Picture2, sLife, Picture4, Label5, sBoss, Label1;
+    Control Label2, wb;
+
+    Timer Timer1, Timer2, Timer3, Timer4;
+
+    MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Every control in painting order: later entries lie above earlier ones.
+    std::vector<Control*> PaintOrder();
+    Control* Find(const std::string& name);
+    Timer* FindTimer(const std::string& name);
+};
+
+// The high-score window frmHigh.
+struct HighWindow {
+    int16_t Visible = 0;
+    int16_t OwnedByMain = 0;
+    Control lblScore;
+    HighWindow();
+    HighWindow(const HighWindow&) = delete;
+    HighWindow& operator=(const HighWindow&) = delete;
+};
+
+constexpr int kMainClientWidth = 400, kMainClientHeight = 360;
+constexpr int kHighClientWidth = 188, kHighClientHeight = 299;
+
+// Pixel position of a control's top-left corner in the window's client area.
+void ControlOrigin(const Control& c, int& x, int& y);
+// True when the control and all its parents are visible.
+bool EffectivelyVisible(const Control& c);
