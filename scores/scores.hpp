@@ -10,5 +10,10 @@ void SaveHighScores(Game& g);
 void InsertHighScore(Game& g);
 void picFinal_Click(Game& g);
 void Label7_Click(Game& g);
+// The file's 8-bit code page: what it cannot represent becomes '?'.
+std::string Utf8ToCp1252(const std::string& utf8);
+std::string Cp1252ToUtf8(const std::string& bytes);
+// True when the name, encoded for the file, fits its 16-byte record.
+bool NameFitsRecord(const std::string& utf8);
 // Form_Activate of frmHigh: rebuilds the list.
 void frmHigh_Activate(Game& g);

@@ -1,14 +1,114 @@
-// Routes window events to the handlers of the controls they reach.
+// Routes window events to the handlers of the controls they reach, and edits the name box.
+#include <string>
+
 #include "core/game.hpp"
 #include "core/ship.hpp"
+#include "scores/scores.hpp"
 #include "shell/shell.hpp"
+
+namespace {
+
+// The control a click or the pointer at client pixel (x, y) reaches: the topmost visible one
+// whose box, clipped by its parents, holds the point. Panels without a handler stop it too.
+Control* ControlAt(Game& g, int x, int y) {
+    std::vector<Control*> order = g.ui.PaintOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Control* c = *it;
+        if (!EffectivelyVisible(*c) || c->Kind == ControlKind::Shape || c->Kind == ControlKind::Browser) continue;
+        int cx, cy;
+        ControlOrigin(*c, cx, cy);
+        int w = c->Width / kTwipsPerPixel, h = c->Height / kTwipsPerPixel;
+        if (x < cx || y < cy || x >= cx + w || y >= cy + h) continue;
+        bool inside = true;
+        for (const Control* p = c->Parent; p && inside; p = p->Parent) {
+            int px, py;
+            ControlOrigin(*p, px, py);
+            inside = x >= px && y >= py && x < px + p->Width / kTwipsPerPixel && y < py + p->Height / kTwipsPerPixel;
+        }
+        if (!inside) continue;
+        // Labels without a click handler let the click through to what lies below.
+        if (c->Kind == ControlKind::Label && c != &g.ui.Label7 && c != &g.ui.Label2) continue;
+        return c;
+    }
+    return nullptr;
+}
+
+void SetNameBoxFocus(Game& g, bool on) {
+    g.ui.ActiveTextBox = on ? kTrue : kFalse;
+    g.platform->SetTextInput(on);
+}
+
+void Click(Game& g, int x, int y) {
+    MainWindow& ui = g.ui;
+    Control* c = ControlAt(g, x, y);
+    if (c == &ui.txtUsername) {
+        SetNameBoxFocus(g, true);
+        ui.txtUsername.SelStart = static_cast<int32_t>(ui.txtUsername.Text.size());
+        return;
+    }
+    if (c == &ui.imgPlay) imgPlay_Click(g);
+    else if (c == &ui.imgHS) imgHS_Click(g);
+    else if (c == &ui.imgOptions) imgOptions_Click(g);
+    else if (c == &ui.imgQuit) imgQuit_Click(g);
+    else if (c == &ui.Label2) Label2_Click(g);
+    else if (c == &ui.Label7) Label7_Click(g);
+    else if (c == &ui.picFinal) picFinal_Click(g);
+}
+
+size_t PrevChar(const std::string& s, size_t i) {
+    while (i > 0 && (static_cast<unsigned char>(s[--i]) & 0xC0) == 0x80) {}
+    return i;
+}
+
+size_t NextChar(const std::string& s, size_t i) {
+    if (i >= s.size()) return s.size();
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// The name box as a single-line text box: characters, Backspace, caret keys.
+void NameBoxKey(Game& g, const InputEvent& ev) {
+    Control& box = g.ui.txtUsername;
+    if (!g.ui.ActiveTextBox || !EffectivelyVisible(box)) return;
+    std::string& t = box.Text;
+    size_t caret = std::min(static_cast<size_t>(std::max(box.SelStart, 0)), t.size());
+    if (ev.kind == InputEvent::Kind::EditKey) {
+        switch (ev.edit) {
+            case EditKey::Left: caret = PrevChar(t, caret); break;
+            case EditKey::Right: caret = NextChar(t, caret); break;
+            case EditKey::Home: caret = 0; break;
+            case EditKey::End: caret = t.size(); break;
+            case EditKey::Delete: t.erase(caret, NextChar(t, caret) - caret); break;
+            case EditKey::None: break;
+        }
+    } else if (ev.code == 8) {
+        size_t p = PrevChar(t, caret);
+        t.erase(p, caret - p);
+        caret = p;
+    } else if (!ev.text.empty() && static_cast<unsigned char>(ev.text[0]) >= 32 && ev.text[0] != 127) {
+        // A character the high-score file could not keep is refused as it is typed.
+        std::string candidate = t;
+        candidate.insert(caret, ev.text);
+        if (NameFitsRecord(candidate)) {
+            t = candidate;
+            caret += ev.text.size();
+        }
+    }
+    box.SelStart = static_cast<int32_t>(caret);
+}
+
+}  // namespace
 
 void DispatchEvent(Game& g, const InputEvent& ev) {
     using K = InputEvent::Kind;
     if (ev.window == WindowId::High) {
         if (ev.kind == K::Close) {
+            // Its close box only hides it.
             g.high.Visible = kFalse;
             g.platform->ShowHighWindow(false, false);
+        } else if (ev.kind == K::Activated && g.high.Visible) {
+            frmHigh_Activate(g);
         }
         return;
     }
@@ -16,7 +116,19 @@ void DispatchEvent(Game& g, const InputEvent& ev) {
         case K::KeyPress:
             // The window sees every key press before the control that has the focus.
             Form_KeyPress(g, ev.code);
+            NameBoxKey(g, ev);
             break;
+        case K::EditKey:
+            NameBoxKey(g, ev);
+            break;
+        case K::Click:
+            Click(g, ev.x, ev.y);
+            break;
+        case K::MouseMove: {
+            Control* c = ControlAt(g, ev.x, ev.y);
+            g.platform->SetPointer(c && c->CustomPointer);
+            break;
+        }
         case K::Minimized:
             g.ui.Minimized = kTrue;
             Form_Resize(g);
@@ -27,7 +139,7 @@ void DispatchEvent(Game& g, const InputEvent& ev) {
             break;
         case K::Close:
             Form_Unload(g);
-        default:
+        case K::Activated:
             break;
     }
 }

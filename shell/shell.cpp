@@ -4,23 +4,134 @@
 #include "audio/audio.hpp"
 #include "core/events.hpp"
 #include "core/game.hpp"
+#include "core/random.hpp"
 #include "core/ship.hpp"
+#include "missions/missions.hpp"
+#include "platform/platform.hpp"
 #include "scores/scores.hpp"
 
-void Form_Load(Game& g) {
-    LoadHighScores(g);
-    g.LoadTicks = 0;
-    g.platform->SetMainWindowSize();
+namespace {
+
+// The mission start reads the stage from the last two characters of the stage label, trimmed,
+// as a leading number: "Stage 1" gives 1, "Final Stage" gives 0.
+int LabelNumber(const std::string& caption) {
+    std::string tail = caption.size() > 2 ? caption.substr(caption.size() - 2) : caption;
+    size_t i = tail.find_first_not_of(' ');
+    int v = 0;
+    for (; i != std::string::npos && i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i) v = v * 10 + (tail[i] - '0');
+    return v;
 }
 
-void Timer4_Timer(Game&) {}
-void Timer2_Timer(Game&) {}
-void imgPlay_Click(Game&) {}
-void imgHS_Click(Game&) {}
-void imgOptions_Click(Game&) {}
+void MoveTo00(Control& c) {
+    c.Left = 0;
+    c.Top = 0;
+}
+
+}  // namespace
+
+void Form_Load(Game& g) {
+    MainWindow& ui = g.ui;
+    if (!g.platform->IsOnlyInstance()) throw ProgramExit{0};
+    LoadHighScores(g);
+    g.LoadTicks = 0;
+    ui.sPro.Width = 1;
+    ui.sPro.FillColor = RGB(51, 92, 163);
+    MoveTo00(ui.picDoor);
+    MoveTo00(ui.picSplash);
+    ui.sLife.FillColor = RGB(38, 162, 222);
+    ui.sBoss.FillColor = RGB(17, 106, 148);
+    g.platform->SetMainWindowSize();
+    MoveTo00(ui.Picture1);
+    MoveTo00(ui.MainBoard);
+    MoveTo00(ui.picFinal);
+    // The splash timer counts from the moment the window is there.
+    ui.Timer4.Due = g.platform->Tick() + ui.Timer4.Interval;
+}
+
+void Timer4_Timer(Game& g) {
+    MainWindow& ui = g.ui;
+    g.LoadTicks = static_cast<int16_t>(g.LoadTicks + 1);
+    if (g.LoadTicks >= 6) {
+        ui.Label6.Caption = "Ok.";
+        SetTimerEnabled(g, ui.Timer4, false);
+        ui.sPro.Visible = kFalse;
+        ui.Shape1.Visible = kFalse;
+        ui.picSplash.Visible = kFalse;
+    } else {
+        ui.sPro.Width = static_cast<int32_t>(RoundHalfEven(g.LoadTicks / 5.0 * 4605));
+    }
+}
+
+void imgPlay_Click(Game& g) {
+    MainWindow& ui = g.ui;
+    g.ShipMaxLife = 20;
+    ui.picDoor.Visible = kFalse;
+    ui.Picture1.Visible = kTrue;
+    StartMusicCompanion(g);
+    SendMusicKeyword(g, "mission1");
+    g.SubJustSunk = kFalse;
+    g.BossActive = kFalse;
+    for (auto& r : g.Charges.rec) r.Active = 0;
+    for (auto& r : g.Subs.rec) r.Active = 0;
+    for (auto& r : g.Bombs.rec) r.Active = 0;
+    for (auto& r : g.Planes.rec) r.Active = 0;
+    for (auto& r : g.Blasts.rec) r.Active = 0;
+    for (auto& r : g.BossShots.rec) r.Active = 0;
+    for (auto& r : g.Popups.rec) r.Life = 0;
+    g.PlaneCount = 0;
+    g.SubCount = 0;
+    g.ChargeCount = 0;
+    ui.Picture4.Visible = kFalse;
+    ApplyMissionRow(g, 1);
+    g.SubsSunk = 1;
+    g.Score = 0;
+    g.BossDefeated = kFalse;
+    SetTimerEnabled(g, ui.Timer2, true);
+}
+
+void Timer2_Timer(Game& g) {
+    MainWindow& ui = g.ui;
+    SetTimerEnabled(g, ui.Timer2, false);
+    ui.Picture1.Visible = kFalse;
+    SetTimerEnabled(g, ui.Timer1, true);
+    if (LabelNumber(ui.lblMission.Caption) == 1) {
+        g.ChargeCount = 0;
+        g.SkipKeys = kTrue;
+        ReseedRandom(g);
+        g.ShipDir = static_cast<uint8_t>(Int(2 * NextRandom(g) + 1));
+        g.Ammo = 7;
+        g.ShipX = 200;
+        g.ShipY = 104;
+        g.ShipLife = 20;
+        LoadHighScores(g);
+    } else {
+        g.SubsSunk = 1;
+    }
+    ui.Label1.Visible = kFalse;
+    g.Paused = kFalse;
+}
+
+void imgHS_Click(Game& g) { ShowHighWindow(g, false); }
+
+void imgOptions_Click(Game& g) {
+    // Our own page beside the program, in the player's browser; nothing else changes.
+    g.platform->OpenPage(g.platform->ProgramDir() + "/page/index.html");
+}
+
 void imgQuit_Click(Game& g) { Form_Unload(g); }
-void Label2_Click(Game&) {}
-void ShowHighWindow(Game&, bool) {}
+
+void Label2_Click(Game& g) {
+    ShowHighWindow(g, true);
+    g.Paused = kTrue;
+}
+
+void ShowHighWindow(Game& g, bool ownedByMain) {
+    g.high.Visible = kTrue;
+    g.high.OwnedByMain = ownedByMain ? kTrue : kFalse;
+    g.platform->ShowHighWindow(true, ownedByMain);
+    // Showing the window makes it the active one.
+    frmHigh_Activate(g);
+}
 
 void Form_Resize(Game& g) {
     g.platform->SetMainWindowSize();
