@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/common/system.hpp"
@@ -66,6 +67,14 @@ bool SdlPlatform::CreateWindow(Win& w, const char* title, int width, int height,
 }
 
 bool SdlPlatform::Open(std::string& error) {
+    // Without a display server SDL would try console drivers; say plainly what is missing instead.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!driver || !*driver) && (!x11 || !*x11) && (!wayland || !*wayland)) {
+        error = "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); is a display available (DISPLAY or WAYLAND_DISPLAY)?";
         return false;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# tidebreaker-sim answers bad scripts with "line N: ..." and exit 2, a failed expect with exit 1,
+# and the game without a display with a clear message and a non-zero exit instead of a crash.
+set -u
+game_dir=$1
+sim=$game_dir/tidebreaker-sim
+fail=0
+
+check() {  # name, expected status, expected stderr pattern, script text
+    local name=$1 want=$2 pattern=$3 script=$4 err status
+    err=$(printf '%b' "$script" | "$sim" 2>&1 >/dev/null)
+    status=$?
+    if [ "$status" != "$want" ] || ! grep -qE -- "$pattern" <<<"$err"; then
+        echo "FAIL $name: status $status (wanted $want), stderr: $err"
+        fail=1
+    fi
+}
+
+check unknown-command 2 '^line 2: unknown command jump' 'wait 10\njump 3\n'
+check unknown-name 2 '^line 1: unknown name NoSuchThing' 'print NoSuchThing\n'
+check unknown-field 2 '^line 1: ' 'print Subs(1).Colour\n'
+check index-outside 2 '^line 1: index 31 outside Subs' 'expect Subs(31).X 0\n'
+check bad-number 2 '^line 3: bad number' '# comment\n\nwait ten\n'
+check bad-value 2 '^line 1: bad value for ShipX' 'set ShipX 99999\n'
+check unknown-key 2 '^line 1: unknown key' 'tap shift\n'
+check failed-expect 1 '^line 2: expect ShipX: wanted 5, got 0' 'print ShipX\nexpect ShipX 5\nexpect ShipY 0\n'
+check all-held 0 '^$' 'expect ShipX 0\nexpect Tick 0\nwait 5\nexpect Tick 5\n'
+check stops-at-error 2 '^line 1: unknown command' 'bogus\nexpect ShipX 5\n'
+
+# A missing script file and a missing --dir folder are named.
+err=$("$sim" /nonexistent/script.scn 2>&1); status=$?
+if [ "$status" != 2 ] || ! grep -q 'cannot read /nonexistent/script.scn' <<<"$err"; then
+    echo "FAIL missing-script: $status $err"; fail=1
+fi
+
+# The game without any display: a clear message, a non-zero exit, no crash.
+# Leak checking stays with the simulated runs: system libraries loaded at run time cannot be
+# named in suppressions.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= ASAN_OPTIONS=detect_leaks=0 timeout 20 "$game_dir/tidebreaker" 2>&1); status=$?
+if [ "$status" = 0 ] || [ "$status" -ge 124 ] || ! grep -q 'display' <<<"$err"; then
+    echo "FAIL no-display: status $status, output: $err"; fail=1
+fi
+
+exit $fail
