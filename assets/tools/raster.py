@@ -469,6 +469,23 @@ class Canvas:
                     k = (a - na) * strength
                     self._blend(y * w + x, col[0], col[1], col[2], k * (col[3] / 255.0 if len(col) > 3 else 1.0), mode)
 
+    def fill_holes(self, col):
+        """Fill clear pixels that the border cannot reach (gaps enclosed by the shape)."""
+        w, h = self.w, self.h
+        stack = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
+        stack = [p for p in stack if self.A[p[1] * w + p[0]] == 0]
+        seen = set(stack)
+        while stack:
+            x, y = stack.pop()
+            for p in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if 0 <= p[0] < w and 0 <= p[1] < h and p not in seen and self.A[p[1] * w + p[0]] == 0:
+                    seen.add(p)
+                    stack.append(p)
+        for y in range(h):
+            for x in range(w):
+                if self.A[y * w + x] == 0 and (x, y) not in seen:
+                    self.set(x, y, col)
+
     def binarize(self, threshold=0.5):
         """Make every pixel fully opaque or fully transparent (pure black-and-white mask)."""
         for i in range(self.w * self.h):

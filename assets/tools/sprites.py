@@ -17,6 +17,7 @@ def finish_pure(c, outline=INK):
     if outline:
         c.outline(outline, diag=0.0)
         c.binarize(0.5)
+        c.fill_holes(shade(outline, 1.8))    # solid bodies: hit tests use every opaque pixel
     c.min_brightness()
     return c
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Regenerate every picture of the game into assets/pictures/ (deterministic output).
+
+    python3 assets/tools/make_art.py
+
+Every pixel is drawn here: no picture is read from anywhere else.
+"""
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import sprites      # noqa: E402
+import bosses       # noqa: E402
+import scenes       # noqa: E402
+import screens      # noqa: E402
+import check_art    # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'pictures')
+
+
+def jobs():
+    """(file name, maker) for every picture; the right-facing sprites mirror the left ones."""
+    pairs = [('ship', sprites.ship), ('sub', sprites.sub), ('crash', sprites.crash), ('plane', sprites.plane)]
+    for name, make in pairs:
+        yield name + '_left.png', make
+        yield name + '_right.png', (lambda make=make: make().mirrored())
+    yield 'mine.png', sprites.mine
+    for k, make in enumerate(bosses.BOSSES):
+        yield 'boss%d.png' % (k + 1), make
+    for k in range(4):
+        yield 'exp%d.png' % k, (lambda k=k: sprites.explosion(k))
+    for k, make in enumerate(scenes.MISSIONS):
+        yield 'mission%d.png' % (k + 1), make
+    yield 'splash.png', screens.splash
+    yield 'title.png', screens.title
+    yield 'final.png', screens.final
+    yield 'icon.png', screens.icon_main
+    yield 'icon_high.png', screens.icon_high
+    yield 'cursor.png', screens.cursor
+    yield 'highscore_bg.png', screens.highscore_bg
+
+
+def main(argv):
+    only = set(argv[1:])
+    os.makedirs(OUT, exist_ok=True)
+    for name, make in jobs():
+        if only and name not in only:
+            continue
+        t = time.time()
+        make().save(os.path.join(OUT, name))
+        print('%-18s %5.1fs' % (name, time.time() - t))
+    problems = check_art.check(OUT)
+    for p in problems:
+        print('PROBLEM:', p)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
