@@ -1,6 +1,36 @@
 // Bomb hits on the ship and the game-over sequence.
+#include "audio/audio.hpp"
+#include "core/events.hpp"
 #include "core/game.hpp"
+#include "platform/platform.hpp"
+#include "render/render.hpp"
 #include "traffic/traffic.hpp"
 
-void BombShipTest(Game&, int) {}
-void GameOver(Game&) {}
+void BombShipTest(Game& g, int index) {
+    BombRec& b = g.Bombs(index);
+    // Only the ship's silhouette is solid up here; white inside its rectangle is a miss.
+    int32_t reading = GetPixel(g.Pic2, b.X, b.Y);
+    if (reading == 16777215 || reading == -1) return;
+    --g.ShipLife;
+    b = BombRec{};
+    PlayEffect(g, "hit");
+    // Handlers may run here (even a new run of the loop); the test goes on with ShipLife as it is.
+    Yield(g);
+    if (g.ShipLife < 1) GameOver(g);
+}
+
+void GameOver(Game& g) {
+    g.Paused = kTrue;
+    g.ShipLife = 0;
+    g.ui.sLife.Width = 0;
+    g.ui.picSplash.Visible = kTrue;
+    g.ui.Label6.Caption = "Game over! Please enter your name:";
+    g.ui.Shape1.Visible = kFalse;
+    g.ui.sPro.Visible = kFalse;
+    g.ui.txtUsername.Visible = kTrue;
+    g.ui.Label7.Visible = kTrue;
+    g.ui.ActiveTextBox = kTrue;
+    g.platform->SetTextInput(true);
+    SendMusicKeyword(g, "close");
+    StopEffects(g);
+}
