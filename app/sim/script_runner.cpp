@@ -67,8 +67,11 @@ void ScriptRunner::Fail(const std::string& message) {
     throw ProgramExit{2};
 }
 
+void ScriptRunner::BeforeWait() {
+    if (botOn_) BotStep(g_, sim_, bot_);
+}
+
 int64_t ScriptRunner::TimeLimit() {
-    if (botStep) botStep(g_, sim_);
     switch (mode_) {
         case Mode::Wait:
             return target_;
@@ -209,7 +212,11 @@ bool ScriptRunner::Execute(const std::string& line) {
         return true;
     }
     if (cmd == "bot") {
-        Fail("the automatic player is not available");
+        if (rest != "on" && rest != "off") Fail("bot takes on or off");
+        botOn_ = rest == "on";
+        if (!botOn_)
+            for (PollKey k : {PollKey::Left, PollKey::Right, PollKey::Space}) sim_.Release(k);
+        return false;
     }
     if (cmd == "print") {
         std::istringstream words(rest);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/sim/bot.hpp"
 #include "platform/sim/sim_platform.hpp"
 
 struct Game;
@@ -14,9 +15,8 @@ public:
     ScriptRunner(Game& g, SimPlatform& sim, std::istream& script);
     int64_t TimeLimit() override;
     void Act() override;
+    void BeforeWait() override;
     int Status() const { return failed_ ? 1 : 0; }
-    // Hook for the automatic player, run at every wait while it is on.
-    void (*botStep)(Game&, SimPlatform&) = nullptr;
 
 private:
     enum class Mode { Commands, Wait, Frames };
@@ -35,4 +35,6 @@ private:
     int64_t framesGoal_ = 0;
     int64_t lastFrames_ = 0;
     int64_t lastFrameTick_ = 0;
+    bool botOn_ = false;
+    BotState bot_;
 };

@@ -35,6 +35,7 @@ bool SimPlatform::NextEvent(InputEvent& ev) {
 }
 
 void SimPlatform::WaitUntil(int64_t until) {
+    if (driver) driver->BeforeWait();
     for (;;) {
         if (!events.empty()) return;
         if (until >= 0 && until <= tick) return;

@@ -20,6 +20,8 @@ public:
     // Called when the game waits and TimeLimit() has been reached; queues input, moves the limit,
     // or ends the program by throwing.
     virtual void Act() = 0;
+    // Called each time the game is about to wait, before pending input is looked at.
+    virtual void BeforeWait() {}
 };
 
 class SimPlatform : public Platform {
