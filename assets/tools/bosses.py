@@ -228,7 +228,7 @@ def boss_crab():
 # ---------------------------------------------------------------- 6: Hollow U, nearly invisible
 
 def boss_hollow():
-    """Black everywhere; alpha only on an oval ring, 1..20. The ring is at least two pixels thick
+    """Black everywhere; alpha only on an oval ring, 1..6 (at most 20 is allowed). The ring is at least two pixels thick
     along every row and column so a charge moving two pixels a step cannot skip it."""
     c = Canvas(W, H)
     cx, cy, rx, ry = 35.0, 17.0, 34.6, 16.6
@@ -239,8 +239,9 @@ def boss_hollow():
             # the band's width in normalised units keeps it >= 2.5 px on the short axis
             if 1.0 - 2.8 / ry <= d <= 1.0:
                 ang = math.atan2(v, u)
-                a = 9 + 6 * math.sin(ang * 3) + 3 * math.sin(ang * 7 + 1)
-                a = max(1, min(20, int(round(a))))
+                # low alpha: the mask AND clears only the lowest bits of the sea beneath
+                a = 3.5 + 1.5 * math.sin(ang * 3) + math.sin(ang * 7 + 1)
+                a = max(1, min(6, int(round(a))))
                 c.set(x, y, (0, 0, 0, a))
     return c
 

@@ -51,61 +51,86 @@ def place_logo(c, y):
 # ---------------------------------------------------------------- ships for the screens
 
 def warship(c, x, base, length, facing=1, lights=False, flags=False):
-    """A side view of a warship whose waterline is at y = base; facing 1 = bow on the right."""
+    """A side view of a warship whose waterline is at y = base; facing 1 = bow on the right.
+    Drawn on its own layer, outlined, then laid on the picture."""
     L = float(length)
+    layer = Canvas(c.w, c.h)
 
     def X(u):                       # u: 0 = stern, 1 = bow
         return x + (u * L if facing > 0 else (1 - u) * L)
 
     def P(pts):
         return [(X(u), base + v * L) for u, v in pts]
-    grey = [(0, (226, 230, 236)), (0.4, (170, 178, 188)), (1, (104, 112, 124))]
-    # superstructure first (the hull overlaps its foot)
-    c.poly(P([(0.30, -0.02), (0.30, -0.085), (0.58, -0.085), (0.62, -0.02)]), vgrad(base - L * 0.09, base, grey))
-    c.poly(P([(0.46, -0.085), (0.47, -0.14), (0.585, -0.14), (0.60, -0.085)]), vgrad(base - L * 0.14, base, grey))
-    c.poly(P([(0.50, -0.14), (0.51, -0.175), (0.57, -0.175), (0.58, -0.14)]), (214, 220, 228))
-    # bridge windows
-    for k in range(6):
-        u = 0.475 + k * 0.018
-        c.poly(P([(u, -0.128), (u + 0.012, -0.128), (u + 0.012, -0.118), (u, -0.118)]),
-               (255, 230, 140) if lights else (70, 120, 170))
-    # funnel
-    c.poly(P([(0.36, -0.085), (0.365, -0.17), (0.43, -0.17), (0.44, -0.085)]), vgrad(base - L * 0.17, base, grey))
-    c.poly(P([(0.364, -0.17), (0.431, -0.17), (0.432, -0.158), (0.364, -0.158)]), (40, 44, 52))
-    c.poly(P([(0.366, -0.14), (0.436, -0.14), (0.437, -0.128), (0.366, -0.128)]), (200, 56, 48))
-    # mast, yard and radar
-    mx = 0.53
-    c.line(X(mx), base - L * 0.175, X(mx), base - L * 0.30, (90, 98, 110), width=max(1.0, L / 160))
-    c.line(X(mx - 0.04), base - L * 0.25, X(mx + 0.04), base - L * 0.25, (90, 98, 110), width=1.0)
-    c.poly(P([(mx - 0.03, -0.275), (mx + 0.03, -0.275), (mx + 0.025, -0.265), (mx - 0.025, -0.265)]), (120, 128, 140))
-    # guns
-    for u, d in ((0.76, 1), (0.18, -1)):
-        c.ellipse(X(u), base - L * 0.03, L * 0.04, L * 0.022, vgrad(base - L * 0.055, base, grey))
-        c.line(X(u), base - L * 0.04, X(u + d * 0.12), base - L * 0.045, (90, 98, 110), width=max(1.2, L / 110))
+
+    def box(u0, v0, u1, v1, paint, mode='over'):
+        layer.poly(P([(u0, v0), (u1, v0), (u1, v1), (u0, v1)]), paint, mode=mode)
+
+    def grey(v0, v1, k=1.0):
+        return vgrad(base + v0 * L, base + v1 * L, [(0, shade((236, 240, 244), k)), (0.45, shade((182, 190, 200), k)),
+                                                    (1, shade((118, 126, 138), k))])
+    steel = (90, 98, 110)
+    win = (255, 226, 130) if lights else (60, 110, 160)
+    # mast, yard, radar and ensign
+    mx = 0.57
+    layer.line(X(mx), base - L * 0.17, X(mx), base - L * 0.34, steel, width=max(1.2, L / 130))
+    layer.line(X(mx - 0.045), base - L * 0.27, X(mx + 0.045), base - L * 0.27, steel, width=1.0)
+    box(mx - 0.035, -0.305, mx + 0.035, -0.295, (130, 138, 150))
+    layer.poly(P([(mx, -0.34), (mx - 0.07, -0.33), (mx - 0.065, -0.315), (mx, -0.32)]),
+               hgrad(X(mx - 0.07), X(mx), [(0, (230, 60, 50)), (1, (180, 30, 30))]))
+    # funnel, raked aft, with a black cap and a red band
+    layer.poly(P([(0.37, -0.11), (0.385, -0.205), (0.45, -0.205), (0.46, -0.11)]), grey(-0.205, -0.11))
+    box(0.383, -0.205, 0.452, -0.19, (40, 44, 52))
+    box(0.38, -0.17, 0.455, -0.155, (200, 56, 48))
+    # main deckhouse and the bridge with its sloped front
+    layer.poly(P([(0.28, -0.06), (0.29, -0.12), (0.64, -0.12), (0.67, -0.06)]), grey(-0.12, -0.06))
+    layer.poly(P([(0.49, -0.12), (0.50, -0.175), (0.62, -0.175), (0.66, -0.12)]), grey(-0.175, -0.12, 1.05))
+    box(0.53, -0.19, 0.61, -0.175, (206, 212, 220))
+    box(0.51, -0.163, 0.64, -0.148, (40, 60, 90))
+    for k in range(7):
+        u = 0.515 + k * 0.017
+        box(u, -0.161, u + 0.011, -0.150, win)
+    for k in range(5):
+        u = 0.31 + k * 0.06
+        box(u, -0.098, u + 0.02, -0.085, win)
+    # lifeboats
+    for u in (0.30, 0.47):
+        layer.poly(ellipse_pts(X(u + 0.04), base - L * 0.125, L * 0.035, L * 0.012), (250, 130, 40))
+    # guns: forward turret pointing over the bow, aft turret astern
+    for u, d in ((0.80, 1), (0.15, -1)):
+        layer.line(X(u), base - L * 0.085, X(u + d * 0.11), base - L * 0.09, steel, width=max(1.4, L / 100))
+        layer.poly(P([(u - 0.045, -0.065), (u - 0.035, -0.095), (u + 0.035, -0.095), (u + 0.05, -0.065)]),
+                   grey(-0.095, -0.065))
     # hull: square stern, sheer rising to a raked bow
-    hull = P([(0.0, -0.03), (0.62, -0.02), (0.85, -0.03), (1.0, -0.055), (0.95, 0.06), (0.12, 0.06), (0.0, 0.035)])
-    c.poly(hull, vgrad(base - L * 0.05, base + L * 0.06, [(0, (210, 216, 224)), (0.35, (150, 158, 168)),
-                                                           (0.55, (110, 118, 130)), (0.56, (40, 44, 52)),
-                                                           (0.64, (40, 44, 52)), (0.65, (170, 52, 44)),
-                                                           (1, (100, 28, 26))]))
-    c.polyline(P([(0.0, -0.03), (0.62, -0.02), (0.85, -0.03), (1.0, -0.055)]), (240, 244, 248), width=1.0)
-    # portholes
-    for k in range(14):
-        u = 0.1 + k * 0.055
-        c.circle(X(u), base - L * 0.008, max(0.8, L / 300), (255, 226, 130) if lights else (70, 76, 88))
+    hull = P([(0.0, -0.058), (0.55, -0.06), (0.85, -0.075), (1.0, -0.105), (0.93, 0.03), (0.02, 0.03)])
+    layer.poly(hull, vgrad(base - L * 0.1, base + L * 0.03,
+                           [(0, (220, 226, 234)), (0.5, (160, 168, 180)), (0.72, (120, 128, 140)),
+                            (0.73, (40, 44, 52)), (0.8, (40, 44, 52)), (0.81, (170, 52, 44)), (1, (110, 30, 28))]))
+    layer.polyline(P([(0.0, -0.058), (0.55, -0.06), (0.85, -0.075), (1.0, -0.105)]), (250, 252, 255), width=1.0)
+    for k in range(16):
+        u = 0.06 + k * 0.05
+        layer.circle(X(u), base - L * 0.03, max(0.8, L / 320), win if lights else (70, 76, 88))
+    # hull number on the bow
+    number = 'P17' if L < 200 else 'D01'
+    nx = X(0.86) - (pixpx(number) if facing > 0 else 0)
+    pixfont.draw_text(layer, int(nx), int(base - L * 0.07), number, (40, 44, 60), mode='atop')
+    layer.outline((24, 32, 52), diag=0.6)
+    c.blit(layer, 0, 0)
     if flags:
-        # dress the ship overall: a line of signal flags from bow to masthead to stern
+        # dressed overall: signal flags from the bow to the masthead and down to the stern
         cols = [(230, 50, 40), (250, 220, 60), (40, 90, 200), (255, 255, 255), (40, 160, 80)]
-        for a, b in (((1.0, -0.055), (mx, -0.30)), ((mx, -0.30), (0.0, -0.03))):
-            n = 11
+        for a, b in (((1.0, -0.105), (mx, -0.34)), ((mx, -0.34), (0.0, -0.058))):
+            c.line(X(a[0]), base + a[1] * L, X(b[0]), base + b[1] * L, (50, 50, 60), width=0.7)
+            n = 12
             for k in range(n):
                 t = (k + 0.5) / n
-                u = a[0] + (b[0] - a[0]) * t
-                v = a[1] + (b[1] - a[1]) * t + 0.02 * math.sin(math.pi * t)
-                fx, fy = X(u), base + v * L
-                c.poly([(fx - 2.2, fy), (fx + 2.2, fy), (fx, fy + 5)], cols[k % len(cols)])
-            c.line(X(a[0]), base + a[1] * L, X(b[0]), base + b[1] * L, (60, 60, 70), width=0.6)
+                fx = X(a[0] + (b[0] - a[0]) * t)
+                fy = base + (a[1] + (b[1] - a[1]) * t) * L
+                c.poly([(fx - 2.4, fy), (fx + 2.4, fy), (fx, fy + 5.5)], cols[k % len(cols)])
     return hull
+
+
+def pixpx(text):
+    return pixfont.text_width(text)
 
 
 def sea_strip(c, y0, y1, stops, foam=(255, 255, 255), seed=1):
@@ -137,7 +162,7 @@ def patrol_scene(c, y0):
     for gx, gy in ((120, y0 + 28), (134, y0 + 22), (146, y0 + 32)):
         c.pline(gx - 3, gy - 1, gx, gy, (60, 70, 90))
         c.pline(gx, gy, gx + 3, gy - 1, (60, 70, 90))
-    warship(c, CENTER - 85, sea_top + 4, 170, facing=1)
+    warship(c, CENTER - 85, sea_top + 5, 170, facing=1)
     sea_strip(c, sea_top + 4, c.h, [(0, (60, 150, 200)), (0.5, (30, 100, 160)), (1, (16, 60, 110))])
     # bow wave and wake
     c.ellipse(CENTER + 80, sea_top + 5, 10, 2.5, (255, 255, 255), opacity=0.9)
@@ -273,10 +298,10 @@ def final():
                                 (300, 180, 22, (255, 140, 230), 5)):
         firework(c, fx, fy, r, col, s)
     # a rising rocket trail
-    c.line(250, 250, 262, 205, (255, 200, 120), width=1.0, opacity=0.7)
+    c.line(378, 250, 370, 205, (255, 200, 120), width=1.0, opacity=0.7)
     ribbon(c, 'All missions completed!', 36)
     glow(c, 60, 262, 60, (255, 140, 90), 0.35, y_max=263)
-    warship(c, CENTER - 125, 266, 250, facing=1, lights=True, flags=True)
+    warship(c, CENTER - 125, 267, 250, facing=1, lights=True, flags=True)
     sea_strip(c, 266, SH, [(0, (50, 60, 120)), (0.5, (24, 34, 80)), (1, (10, 16, 44))], foam=(255, 200, 200))
     # reflections of the fireworks on the water
     rnd = random.Random(3)
@@ -360,22 +385,24 @@ def icon_high():
 def cursor():
     """A gloved hand pointing up-left; the fingertip is the hot spot at (0, 0)."""
     c = Canvas(32, 32)
-    glove = [(0, (255, 255, 255)), (1, (200, 210, 226))]
+    glove = [(0, (255, 255, 255)), (1, (196, 206, 222))]
 
     def rot(pts):
-        return transform(pts, -math.pi / 4, (0, 0), move=(0, 0))
-    # shapes designed pointing straight up (fingertip at the origin), then turned 45 degrees
-    finger = rot([(-2.2, 2.0), (-1.5, 0.3), (0, -0.4), (1.5, 0.3), (2.2, 2.0), (2.2, 11), (-2.2, 11)])
-    fist = rot(rounded_rect_pts(-2.8, 9, 12.5, 11, 3))
-    thumb = rot([(-2.6, 12), (-7, 9.5), (-8.2, 11), (-5, 15.5), (-2.6, 17)])
-    cuff = rot(rounded_rect_pts(-3.2, 19, 13.5, 5, 1.5))
+        # drawn pointing straight up with the fingertip at the origin, then turned 45 degrees
+        return [(x + 1.3, y + 1.3) for x, y in transform(pts, -math.pi / 4, (0, 0), scale=(1.3, 1.3))]
+    finger = rot([(-1.7, 1.4), (-1.1, 0.2), (0, -0.2), (1.1, 0.2), (1.7, 1.4), (1.7, 11), (-1.7, 11)])
+    fist = rot(rounded_rect_pts(-2.0, 7.5, 10.5, 9.5, 2.6))
+    thumb = rot([(-1.5, 9.5), (-5.2, 7.6), (-6.4, 8.8), (-4.0, 12.8), (-1.5, 14.5)])
+    cuff = rot(rounded_rect_pts(-2.4, 16.2, 11.3, 3.6, 1.0))
     for part in (thumb, fist, finger):
-        c.poly([(x + 1.2, y + 1.2) for x, y in part], vgrad(0, 30, glove))
-    c.poly([(x + 1.2, y + 1.2) for x, y in cuff], vgrad(14, 30, [(0, (255, 210, 80)), (1, (200, 130, 30))]))
-    # knuckle creases
-    for k in range(3):
-        p = rot([(0.5 + k * 3.0, 9.5), (0.5 + k * 3.0, 13.5)])
-        c.line(p[0][0] + 1.2, p[0][1] + 1.2, p[1][0] + 1.2, p[1][1] + 1.2, (150, 160, 180), width=0.8, mode='atop')
+        c.poly(part, vgrad(0, 32, glove))
+    c.poly(cuff, vgrad(16, 32, [(0, (255, 214, 90)), (1, (206, 136, 34))]))
+    # creases between the curled fingers and at the thumb
+    for k in range(1, 3):
+        p = rot([(1.7 + k * 2.3, 8.0), (1.7 + k * 2.3, 11.5)])
+        c.line(p[0][0], p[0][1], p[1][0], p[1][1], (140, 150, 172), width=0.9, mode='atop')
+    p = rot([(1.7, 7.6), (1.7, 12.0)])
+    c.line(p[0][0], p[0][1], p[1][0], p[1][1], (140, 150, 172), width=0.9, mode='atop')
     c.binarize(0.5)
     c.outline(INK, diag=1.0)
     c.binarize(0.5)

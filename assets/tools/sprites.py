@@ -255,20 +255,20 @@ def explosion(stage):
                                         (0.7, (255, 170, 50)), (1, (230, 90, 30))]))
         c.circle(cx, cy, 3.2, (255, 255, 255))
     elif stage == 1:
-        # burst: ragged fireball with flying sparks
+        # burst: ragged fireball with flying sparks and smoke curling at its edge
+        for i in range(6):
+            a = 2 * math.pi * i / 6 + rnd.random() * 0.6
+            _blob(c, cx + 22 * math.cos(a), cy + 19 * math.sin(a), 5 + rnd.random() * 2, 20 + i,
+                  _radial(cx, cy, 26, [(0, (130, 110, 100)), (1, (70, 56, 56))]), wobble=0.3, n=18)
         for i in range(14):
             a = rnd.random() * 6.283
-            d = 18 + rnd.random() * 9
+            d = 21 + rnd.random() * 9
             x, y = cx + d * math.cos(a), cy + d * math.sin(a)
-            c.line(cx + 10 * math.cos(a), cy + 10 * math.sin(a), x, y, (255, 190, 70), width=1.3)
+            c.line(cx + 12 * math.cos(a), cy + 12 * math.sin(a), x, y, (255, 190, 70), width=1.3)
             c.circle(x, y, 1.3, (255, 230, 140))
-        _blob(c, cx, cy, 19, 5, _radial(cx, cy, 24, [(0, (255, 255, 230)), (0.3, (255, 236, 120)),
+        _blob(c, cx, cy, 20, 5, _radial(cx, cy, 25, [(0, (255, 255, 230)), (0.3, (255, 236, 120)),
                                                    (0.6, (255, 150, 40)), (0.85, (220, 70, 28)),
                                                    (1, (150, 40, 30))]), wobble=0.3)
-        for i in range(5):
-            a = rnd.random() * 6.283
-            _blob(c, cx + 13 * math.cos(a), cy + 12 * math.sin(a), 4 + rnd.random() * 2, 20 + i,
-                  (120, 60, 50), wobble=0.3, n=16)
         c.circle(cx, cy, 6, (255, 255, 245))
     elif stage == 2:
         # the full white cloud: many puffs, shaded from the top-left
