@@ -83,6 +83,7 @@ struct Game {
     Table<PopupRec, 10> Popups;
     Table<BossShotRec, 70> BossShots;
     Table<ScoreRec, 10> HighScores;
+    std::string HighScorePath;  // where data.dat lives; decided at its first use (HighScoreFile)
 
     LoopState loop;
     RandomSource rng;

@@ -1,7 +1,100 @@
-// The ten-entry high-score table and its file data.dat.
-#include "core/game.hpp"
-#include "scores/scores.hpp"
+// The ten-entry high-score table, its file data.dat, and the ranking of a finished game.
+#include <cstdint>
+#include <cstring>
+#include <string>
 
-void LoadHighScores(Game&) {}
-void SaveHighScores(Game&) {}
-void InsertHighScore(Game&) {}
+#include "core/game.hpp"
+#include "platform/platform.hpp"
+#include "scores/score_file.hpp"
+#include "scores/scores.hpp"
+#include "shell/shell.hpp"
+
+namespace {
+
+// data.dat: 30 records of 18 bytes, three per entry, little-endian.
+constexpr size_t kRecordSize = 18;
+constexpr size_t kFileSize = 30 * kRecordSize;
+constexpr size_t kTextMax = kRecordSize - 2;
+
+// Which record holds which field: entry k's name, score and date are records 3k-2, 3k-1 and 3k.
+// Loading and saving both walk this one list, so the two can never disagree.
+template <typename Entries, typename Visit>
+void ForEachRecord(Entries& table, Visit visit) {
+    for (int k = 1; k <= 10; ++k) {
+        visit(3 * k - 2, table(k).Name);
+        visit(3 * k - 1, table(k).Score);
+        visit(3 * k, table(k).Date);
+    }
+}
+
+size_t RecordOffset(int r) { return static_cast<size_t>(r - 1) * kRecordSize; }
+
+// A text record: u16 length, the text in Windows-1252, zero padding. A text of more than 16
+// bytes does not fit: the record stays all zeros and so reads back as an empty text.
+void PutRecord(std::string& file, int r, const std::string& utf8) {
+    std::string text = Utf8ToCp1252(utf8);
+    if (text.size() > kTextMax) return;
+    size_t at = RecordOffset(r);
+    file[at] = static_cast<char>(text.size() & 0xFF);
+    file[at + 1] = static_cast<char>(text.size() >> 8);
+    file.replace(at + 2, text.size(), text);
+}
+
+void GetRecord(const std::string& file, int r, std::string& utf8) {
+    size_t at = RecordOffset(r);
+    const auto* b = reinterpret_cast<const unsigned char*>(file.data() + at);
+    size_t length = static_cast<size_t>(b[0] | (b[1] << 8));
+    // A length that cannot be right (a damaged file) reads as an empty text.
+    utf8 = length <= kTextMax ? Cp1252ToUtf8(file.substr(at + 2, length)) : std::string();
+}
+
+// A number record: i32, then padding.
+void PutRecord(std::string& file, int r, int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    size_t at = RecordOffset(r);
+    for (size_t i = 0; i < 4; ++i) file[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void GetRecord(const std::string& file, int r, int32_t& value) {
+    const auto* b = reinterpret_cast<const unsigned char*>(file.data() + RecordOffset(r));
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b[i]) << (8 * i);
+    value = static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+// At start-up and when a new game's first mission starts. A missing file is created empty; any
+// record the file does not hold whole reads as empty, so a short, missing or unreadable file
+// still gives a usable table.
+void LoadHighScores(Game& g) {
+    std::string file;
+    if (!ReadOrCreateFile(HighScoreFile(g), file, kFileSize)) file.clear();
+    ForEachRecord(g.HighScores, [&](int r, auto& field) {
+        if (RecordOffset(r) + kRecordSize <= file.size()) GetRecord(file, r, field);
+        else field = {};
+    });
+}
+
+// Rewrites the whole file. Failures are silent; the table in memory stays as it is either way.
+void SaveHighScores(Game& g) {
+    std::string file(kFileSize, '\0');
+    ForEachRecord(g.HighScores, [&](int r, const auto& field) { PutRecord(file, r, field); });
+    ReplaceFile(HighScoreFile(g), file);
+}
+
+// Called by the name confirmation once PlayerName is set. Only a strictly lower score is
+// displaced, so a tie ranks below the entry already there.
+void InsertHighScore(Game& g) {
+    if (g.Score == 0) return;
+    int i = 1;
+    while (i <= 10 && g.HighScores(i).Score >= g.Score) ++i;
+    if (i > 10) return;
+    for (int j = 10; j > i; --j) g.HighScores(j) = g.HighScores(j - 1);
+    ScoreRec& e = g.HighScores(i);
+    e.Name = g.PlayerName;
+    e.Score = g.Score;
+    e.Date = g.platform->TodayShortDate();
+    SaveHighScores(g);
+    ShowHighWindow(g, true);
+}

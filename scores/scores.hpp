@@ -8,6 +8,9 @@ struct Game;
 void LoadHighScores(Game& g);
 void SaveHighScores(Game& g);
 void InsertHighScore(Game& g);
+// The path of data.dat, decided once per game: the program's data folder while it can be written,
+// else the user's data folder ($XDG_DATA_HOME/tidebreaker or ~/.local/share/tidebreaker).
+std::string HighScoreFile(Game& g);
 void picFinal_Click(Game& g);
 void Label7_Click(Game& g);
 // The file's 8-bit code page: what it cannot represent becomes '?'.

@@ -1,0 +1,165 @@
+// Where data.dat lives, reading it, and replacing it without ever losing the previous table.
+#include "scores/score_file.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "core/game.hpp"
+#include "platform/platform.hpp"
+#include "scores/scores.hpp"
+
+namespace {
+
+// Opens without blocking (a FIFO named data.dat must not freeze the game) and keeps regular files only.
+int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
+    int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Tried for real rather than asked with access(): root passes every permission check, yet a
+// read-only mount or a missing folder still refuses the file.
+bool FolderTakesFiles(const std::string& dir) {
+    std::string probe = dir + "/.data.dat-probe-XXXXXX";
+    int fd = mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+bool FileWritable(const std::string& path) {
+    int fd = OpenRegular(path, O_WRONLY);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+// Each missing folder along `path` is made private to the user, as the XDG convention asks.
+void MakeFolders(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
+}
+
+// $XDG_DATA_HOME/tidebreaker, else ~/.local/share/tidebreaker, made if missing; empty if there is
+// no home to put it in.
+std::string UserDataFolder() {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {  // a relative value is to be ignored
+        base = xdg;
+    } else {
+        const char* env = std::getenv("HOME");
+        std::string home = env && env[0] == '/' ? env : "";
+        if (home.empty())
+            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+        if (home.empty()) return "";
+        base = home + "/.local/share";
+    }
+    std::string dir = base + "/tidebreaker";
+    MakeFolders(dir);
+    return dir;
+}
+
+void RewriteInPlace(const std::string& path, const std::string& bytes) {
+    int fd = OpenRegular(path, O_WRONLY);
+    if (fd < 0) return;
+    // Overwritten, never emptied first; only what lies beyond the new end is cut afterwards.
+    if (WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+// data.dat belongs beside the program, as the game always kept it. An installed game may sit in a
+// folder the player cannot write, though: then the table goes to the player's own data folder.
+// The choice is made once per game, so loading and saving always meet the same file.
+std::string HighScoreFile(Game& g) {
+    if (!g.HighScorePath.empty()) return g.HighScorePath;
+    std::string dir = g.platform->DataDir();
+    g.HighScorePath = dir + "/data.dat";
+    if (!FileWritable(g.HighScorePath) && !FolderTakesFiles(dir)) {
+        std::string user = UserDataFolder();
+        if (!user.empty()) g.HighScorePath = user + "/data.dat";
+    }
+    return g.HighScorePath;
+}
+
+bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) {
+    bytes.clear();
+    int fd = OpenRegular(path, O_RDONLY | O_CREAT, 0644);
+    if (fd < 0) return false;
+    bytes.resize(max);
+    size_t got = 0;
+    while (got < max) {
+        ssize_t n = read(fd, bytes.data() + got, max - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    bytes.resize(got);
+    return true;
+}
+
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = dir + "/." + name + "-XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        RewriteInPlace(path, bytes);
+        return;
+    }
+    // The new file keeps the old one's permissions; a first file gets the usual ones.
+    struct stat old;
+    mode_t mode;
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return;
+    }
+    // The rename reaches the disk with the folder's entry.
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+}
