@@ -10,9 +10,13 @@
 
 int main() {
     auto platform = std::make_unique<SdlPlatform>();
+    std::string error;
+    if (!platform->HasDisplay(error)) {
+        std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
+        return 1;
+    }
     // A second instance of the same user leaves before any window shows.
     if (!platform->IsOnlyInstance()) return 0;
-    std::string error;
     if (!platform->Open(error)) {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;

@@ -69,7 +69,7 @@ bool SdlPlatform::CreateWindow(Win& w, const char* title, int width, int height,
     return true;
 }
 
-bool SdlPlatform::Open(std::string& error) {
+bool SdlPlatform::HasDisplay(std::string& error) {
     // Without a display server SDL would try console drivers; say plainly what is missing instead.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const char* x11 = std::getenv("DISPLAY");
@@ -78,6 +78,11 @@ bool SdlPlatform::Open(std::string& error) {
         error = "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    return true;
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    if (!HasDisplay(error)) return false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); is a display available (DISPLAY or WAYLAND_DISPLAY)?";
         return false;

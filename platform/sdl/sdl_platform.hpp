@@ -24,6 +24,8 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
+    // False with a reason when there is no display server to open a window on.
+    bool HasDisplay(std::string& error);
     // Opens the main window; false with a reason when no window can be had.
     bool Open(std::string& error);
 
