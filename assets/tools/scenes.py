@@ -37,10 +37,10 @@ def stars(c, seed, count, y0, y1, fade_to=None, bright=(255, 255, 240)):
                 c.plot(x + dx, y + dy, bright, cov=0.35 * k)
 
 
-def glow(c, cx, cy, r, col, strength=1.0, y_max=None):
+def glow(c, cx, cy, r, col, strength=1.0, y_max=None, y_min=0):
     """Soft additive halo (sun, moon, fire)."""
     x0, x1 = max(0, int(cx - r)), min(c.w, int(cx + r) + 1)
-    y0, y1 = max(0, int(cy - r)), min(c.h if y_max is None else y_max, int(cy + r) + 1)
+    y0, y1 = max(y_min, int(cy - r)), min(c.h if y_max is None else y_max, int(cy + r) + 1)
     for y in range(y0, y1):
         for x in range(x0, x1):
             d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / r
@@ -419,6 +419,7 @@ def mission_eve():
     glow(c, 64, SURFACE - 8, 16, (255, 140, 40), 0.9)
     sea(c, [(0, (120, 80, 100)), (0.12, (50, 70, 100)), (0.55, (22, 40, 70)), (1, (10, 18, 40))],
         rays=0.10, ray_col=(255, 170, 100), seed=6, surface_col=(255, 200, 120))
+    glow(c, 190, SURFACE, 120, (255, 120, 50), 0.3, y_min=SURFACE + 1)
     # sun glitter on the top of the water
     rnd = random.Random(8)
     for _ in range(90):
@@ -448,7 +449,13 @@ def mission_dark():
     island(c, 150, 230, 14, 9, [(0, (30, 34, 54)), (1, (14, 16, 30))])
     c.plot(200, SURFACE - 12, (255, 220, 120))
     sea(c, [(0, (24, 40, 70)), (0.25, (12, 24, 48)), (0.7, (6, 12, 30)), (1, (4, 8, 20))],
-        rays=0.0, particles=(90, 200, 255), seed=9, surface_col=(160, 180, 230), particle_count=700)
+        rays=0.06, ray_col=(110, 140, 210), particles=(90, 200, 255), seed=9, surface_col=(160, 180, 230),
+        particle_count=700)
+    rnd = random.Random(19)
+    for _ in range(45):                                        # glowing plankton
+        px, py = rnd.randrange(W), rnd.randrange(SURFACE + 20, SEABED - 10)
+        glow(c, px, py, 4, (60, 170, 230), 0.5)
+        c.plot(px, py, (150, 230, 255), cov=0.8)
     seabed(c, 9, [(0, (40, 44, 60)), (1, (18, 20, 30))], (30, 34, 48), weed_col=(20, 44, 50))
     # a few jellyfish glowing faintly
     for jx, jy in ((80, 200), (260, 280), (420, 170)):
