@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The real game in a real window under Xvfb, as a player meets it: the window, the splash, the
+# title, Play, the playfield, steering, the pause, and the close box.
+source "$(dirname "$0")/lib/e2e.bash"
+start_xvfb
+start_game
+wait_window || { fail "no window named 'Tidebreaker I'"; exit 1; }
+
+geom=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {print $2}')
+[ "$geom" = "400x360" ] || fail "client area is $geom, not 400x360"
+
+sleep 1
+shot splash
+sleep 2.8
+shot title
+differs splash title || fail "the title did not replace the splash after 3 s"
+
+# Play's click area lies at (68,110), 75 x 25.
+xdotool mousemove --window "$WIN" 105 122 click 1
+sleep 1
+shot card
+differs title card || fail "Play did not show the mission card"
+sleep 2.6
+shot play1
+differs card play1 || fail "the playfield did not follow the mission card"
+
+xdotool keydown --window "$WIN" Right
+sleep 1.2
+xdotool keyup --window "$WIN" Right
+sleep 1.5
+shot play2
+differs play1 play2 || fail "holding the right arrow changed nothing on screen"
+
+xdotool key --window "$WIN" Escape
+sleep 0.5
+shot paused1
+sleep 1
+shot paused2
+differs paused1 paused2 && fail "the playfield still changes while paused"
+
+"$TB_WM_CLOSE" "$WIN"
+if wait_exit "$GAME_PID" 2; then
+    [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS after its close box"
+else
+    fail "the game did not end within 2 s of its close box"
+fi
+[ "$(cat "$WORK/sound/setup.txt" 2>/dev/null | tr -d '\r\n')" = '"close"' ] || fail "sound/setup.txt does not hold \"close\""
+sleep 1.2
+pgrep -f "$WORK/sound/mp" >/dev/null && fail "a music companion outlived the game"
+exit $FAILED
