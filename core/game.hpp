@@ -9,6 +9,7 @@
 
 #include "core/numbers.hpp"
 #include "core/random.hpp"
+#include "render/painter_state.hpp"
 #include "render/surface.hpp"
 #include "shell/controls.hpp"
 
@@ -96,6 +97,7 @@ struct Game {
     Surface MainBoard, Pic1, Pic2, Pic3, PicSign, PicSignM;
     Sprites sprites;
     uint64_t boardVersion = 0;  // raised whenever MainBoard's image changes
+    PainterState painter;       // the window painters' memory between presents
 
     explicit Game(Platform& p) : platform(&p) {}
     Game(const Game&) = delete;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "render/painter_state.hpp"
 #include "render/surface.hpp"
 
 struct Game;
@@ -21,6 +22,10 @@ int32_t GetPixel(const Surface& s, int x, int y);
 void Box(Surface& s, int x, int y, int dx, int dy, uint32_t colour);
 // Prints a space and the decimal digits at the text position; only glyph pixels change.
 void PrintNumber(Game& g, Surface& s, int32_t value);
+
+// The text as the platform renders and measures it, kept in the painter's small cache. The
+// reference holds until the next call.
+const CachedText& RenderedText(Game& g, const FontSpec& font, const std::string& text);
 
 // Loads every picture from the program folder; false with a message naming the file on failure.
 bool LoadSprites(Game& g, std::string& error);

@@ -7,12 +7,17 @@
 #include "render/render.hpp"
 
 void Cls(Surface& s) {
-    std::fill(s.Pixels.begin(), s.Pixels.end(), s.BackColor);
-    if (const Surface* p = s.BackPicture) {
-        int w = std::min(s.Width, p->Width), h = std::min(s.Height, p->Height);
-        for (int y = 0; y < h; ++y)
-            std::copy_n(&p->Pixels[static_cast<size_t>(y) * static_cast<size_t>(p->Width)], w,
-                        &s.Pixels[static_cast<size_t>(y) * static_cast<size_t>(s.Width)]);
+    const Surface* p = s.BackPicture;
+    const int w = p ? std::min(s.Width, p->Width) : 0, h = p ? std::min(s.Height, p->Height) : 0;
+    // The playfield is cleared every frame: write each pixel once, picture where it reaches.
+    for (int y = 0; y < s.Height; ++y) {
+        uint32_t* row = &s.Pixels[static_cast<size_t>(y) * static_cast<size_t>(s.Width)];
+        int from = 0;
+        if (y < h) {
+            std::copy_n(&p->Pixels[static_cast<size_t>(y) * static_cast<size_t>(p->Width)], w, row);
+            from = w;
+        }
+        std::fill(row + from, row + s.Width, s.BackColor);
     }
     s.CurrentX = 0;
     s.CurrentY = 0;
@@ -49,7 +54,8 @@ void Box(Surface& s, int x, int y, int dx, int dy, uint32_t colour) {
 }
 
 void PrintNumber(Game& g, Surface& s, int32_t value) {
-    TextImage t = g.platform->RenderText(s.Font, " " + std::to_string(value));
+    const CachedText& text = RenderedText(g, s.Font, " " + std::to_string(value));
+    const TextImage& t = text.image;
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x) {
             int px = s.CurrentX + x, py = s.CurrentY + y;
@@ -58,5 +64,5 @@ void PrintNumber(Game& g, Surface& s, int32_t value) {
             if (t.coverage[static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)] >= 128)
                 s.At(px, py) = s.ForeColor;
         }
-    s.CurrentY += g.platform->TextHeight(s.Font);
+    s.CurrentY += text.height;
 }

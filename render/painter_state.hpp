@@ -1,0 +1,27 @@
+// What the painters remember between frames: the last presented state of each window and a small
+// cache of rendered texts, so unchanged captions and popup numbers are not rasterised again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.hpp"
+
+// One rendered text with its metrics, as the platform measured and drew it.
+struct CachedText {
+    FontSpec font;
+    std::string text;
+    int width = 0, height = 0;  // TextWidth and TextHeight
+    TextImage image;            // RenderText
+    uint64_t lastUse = 0;       // 0: the slot is free
+};
+
+struct PainterState {
+    // Signatures of what each window showed when it was last presented.
+    uint64_t mainSignature = 0, highSignature = 0;
+    bool mainPresented = false, highPresented = false;
+
+    std::array<CachedText, 64> texts;
+    uint64_t textClock = 0;
+};
