@@ -139,7 +139,9 @@ def boss_waterplane():
     c.poly(ellipse_pts(67, 17.8, 1.5, 5.5), (200, 200, 150))
     # jet intake and exhaust glow
     c.poly(ellipse_pts(30, 16, 3.5, 2), (40, 50, 70))
-    draw_text(c, 38, 13, 'M40', (30, 60, 120), mode='atop')
+    # squadron roundel
+    c.circle(46, 15.6, 2.2, (30, 60, 140), mode='atop')
+    c.circle(46, 15.6, 1.1, (245, 130, 40), mode='atop')
     return finish_soft(c)
 
 
@@ -189,10 +191,10 @@ def boss_crab():
     for side in (-1, 1):
         for k in range(3):
             hx = 35 + side * (8 + k * 5)
-            kx = 35 + side * (16 + k * 5)
-            fx = 35 + side * (15 + k * 6)
-            c.polyline([(hx, 20), (kx, 17 + k * 2), (fx, 32.5)], leg, width=2.2)
-            c.polyline([(kx, 17.5 + k * 2), (fx, 31)], (230, 110, 70), width=0.7)
+            kx = 35 + side * (17 + k * 5)
+            fx = 35 + side * (20 + k * 5.5)
+            c.polyline([(hx, 20), (kx, 14.5 + k * 2.5), (fx, 32.5)], leg, width=2.2)
+            c.polyline([(kx, 15 + k * 2.5), (fx, 31)], (230, 110, 70), width=0.7)
     # claws on raised arms
     for side in (-1, 1):
         ax = 35 + side * 14

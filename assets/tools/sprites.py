@@ -99,7 +99,7 @@ def sub_shapes(damaged=False):
     Returns a list of (contours, paint-function-of-local-(u, v))."""
     body = ellipse_pts(4.5, 0, 4.5, 2.5, n=24, a0=math.pi / 2, a1=3 * math.pi / 2)
     body += [(4.5, -2.5), (25.0, -2.5), (33.0, -0.4), (33.0, 0.6), (24.0, 2.5), (4.5, 2.5)]
-    sail = [(11.0, -2.2), (12.2, -5.6), (18.0, -5.6), (19.0, -2.2)]
+    sail = [(10.5, -2.2), (12.0, -5.8), (18.5, -5.8), (20.0, -2.2)]
     scope = [(15.0, -7.0), (16.0, -7.0), (16.0, -5.4), (15.0, -5.4)]
     fin = [(31.0, -0.5), (33.8, -3.4), (34.8, -3.4), (34.4, 0.0), (34.8, 3.6), (33.8, 3.6), (31.0, 1.0)]
     planes = [(12.0, -4.3), (9.6, -4.0), (12.0, -3.6)]
@@ -111,7 +111,9 @@ def sub_shapes(damaged=False):
         return ramp([(0, SUB_TOP), (0.35, SUB_MID), (0.62, SUB_LOW)], t)
 
     def sail_paint(u, v):
-        return ramp([(0, (170, 180, 170)), (1, SUB_MID)], (v + 5.6) / 3.4)
+        if u > 18.0:
+            return SUB_LOW                      # shaded trailing edge
+        return ramp([(0, (196, 206, 194)), (1, (120, 132, 122))], (v + 5.8) / 3.6)
     parts = [(fin, lambda u, v: (80, 88, 84)), (body, hull_paint), (sail, sail_paint),
              (scope, lambda u, v: (70, 76, 74)), (planes, lambda u, v: (84, 94, 88))]
     return parts
@@ -132,7 +134,7 @@ def draw_sub(c, ox, oy, angle=0.0):
 
 def sub():
     c = Canvas(36, 10)
-    draw_sub(c, 1.0, 6.0)
+    draw_sub(c, 1.0, 6.2)
     # propeller blades behind the fin, lit windows along the hull
     c.rect(34, 3, 1, 6, (200, 190, 120))
     for x in (8, 23, 27):
