@@ -1,9 +1,13 @@
+// The six missions, the stage read back from its label, and the change from one mission to the next.
 #include "missions/missions.hpp"
 
 #include <cstdlib>
 #include <string>
 
+#include "audio/audio.hpp"
+#include "core/events.hpp"
 #include "core/game.hpp"
+#include "render/render.hpp"
 
 const MissionRow& MissionTable(int n) {
     static const MissionRow rows[6] = {
@@ -18,11 +22,12 @@ const MissionRow& MissionTable(int n) {
     return rows[n - 1];
 }
 
-int16_t StageNumber(Game& g) {
-    const std::string& c = g.ui.lblMission.Caption;
-    if (c == "Final Stage") return 6;
-    // The leading number of the caption's last two characters, trimmed of blanks.
-    std::string tail = c.size() > 2 ? c.substr(c.size() - 2) : c;
+namespace {
+
+// The leading number of a caption's last two characters, trimmed of blanks; 0 when there is none.
+// "Stage 3" gives 3, "Final Stage" gives 0.
+int16_t TailNumber(const std::string& caption) {
+    std::string tail = caption.size() > 2 ? caption.substr(caption.size() - 2) : caption;
     size_t a = tail.find_first_not_of(' ');
     if (a == std::string::npos) return 0;
     int v = 0;
@@ -30,5 +35,68 @@ int16_t StageNumber(Game& g) {
     return static_cast<int16_t>(v);
 }
 
-void ApplyMissionRow(Game&, int) {}
-void Timer3_Timer(Game&) {}
+}  // namespace
+
+int16_t StageNumber(Game& g) {
+    const std::string& c = g.ui.lblMission.Caption;
+    if (c == "Final Stage") return 6;
+    return TailNumber(c);
+}
+
+void ApplyMissionRow(Game& g, int n) {
+    const MissionRow& row = MissionTable(n);
+    const size_t i = static_cast<size_t>(n - 1);
+    g.ui.lblName.Caption = row.Name;
+    // The background only shows once the board is cleared onto it.
+    g.MainBoard.BackPicture = &g.sprites.mission[i];
+    Cls(g.MainBoard);
+    ++g.boardVersion;
+    g.ui.sBoss.FillColor = row.BossBar;
+    g.ui.sLife.FillColor = row.LifeBar;
+    g.sprites.picBossShot = g.sprites.picBossSave[i];
+    g.sprites.PicBoss = g.sprites.picBossSave[i];
+    g.sprites.PicBossM = g.sprites.picBossSaveM[i];
+    g.ui.lblBossName.Caption = row.BossName;
+}
+
+void Timer3_Timer(Game& g) {
+    SetTimerEnabled(g, g.ui.Timer3, false);
+    g.Paused = kTrue;
+
+    // A ship lost in the two seconds since the boss fell has already handed over to the name
+    // entry; a mission card now would let play resume behind it.
+    if (g.ShipLife <= 0) return;
+
+    if (g.BossDefeated == kTrue) {
+        SendMusicKeyword(g, "mission7");
+        g.ui.picFinal.Visible = kTrue;
+        return;
+    }
+
+    SetTimerEnabled(g, g.ui.Timer2, true);
+    g.ui.Picture1.Visible = kTrue;
+
+    // The label is always one of stages 1..5 here; the bound only keeps the table index sane.
+    int n = TailNumber(g.ui.lblMission.Caption) + 1;
+    if (n > 6) n = 6;
+    g.ui.lblMission.Caption = n == 6 ? std::string("Final Stage") : "Stage " + std::to_string(n);
+    ApplyMissionRow(g, n);
+    SendMusicKeyword(g, MissionTable(n).Music);
+
+    g.PlaneCount = 0;
+    g.SubCount = 0;
+    g.ChargeCount = 0;
+    for (auto& r : g.Charges.rec) r.Active = 0;
+    for (auto& r : g.Subs.rec) r.Active = 0;
+    for (auto& r : g.Bombs.rec) r.Active = 0;
+    for (auto& r : g.Planes.rec) r.Active = 0;
+    for (auto& r : g.Blasts.rec) r.Active = 0;
+    for (auto& r : g.BossShots.rec) r.Active = 0;
+    for (auto& r : g.Popups.rec) r.Life = 0;
+
+    g.Ammo = 7;
+    g.SubJustSunk = kFalse;
+    g.BossActive = kFalse;
+    // A boss that arrived in the last two seconds must not leave its bar over the new mission.
+    g.ui.Picture4.Visible = kFalse;
+}
