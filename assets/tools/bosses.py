@@ -2,7 +2,7 @@
 hard-edged, boss 6 is only a faint oval outline over black."""
 import math
 
-from raster import Canvas, ellipse_pts, transform, mix, shade, ramp, vgrad, hgrad
+from raster import Canvas, ellipse_pts, ramp, vgrad
 from pixfont import draw_text
 from sprites import INK
 

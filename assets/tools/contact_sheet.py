@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 
 from raster import Canvas  # noqa: E402
 import pixfont  # noqa: E402
+import screens  # noqa: E402
 
 PICS = os.path.join(HERE, os.pardir, 'pictures')
 BG = (52, 56, 66)
@@ -166,7 +167,6 @@ def main(out_path):
         x += 420
     y += 380
     title = load('title.png')
-    import screens
     for _, (bx, by, bw, bh) in screens.BUTTONS:
         for i in range(bw):
             if i % 2 == 0:

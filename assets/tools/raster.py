@@ -192,12 +192,8 @@ class Canvas:
         R, G, B, A = self.R, self.G, self.B, self.A
         da = A[i]
         if mode == 'over':
-            if a >= 1.0 or da <= 0.0:
-                oa = a + da * (1.0 - a)
-                k = a / oa
-            else:
-                oa = a + da * (1.0 - a)
-                k = a / oa
+            oa = a + da * (1.0 - a)
+            k = a / oa
             R[i] += (r - R[i]) * k
             G[i] += (g - G[i]) * k
             B[i] += (b - B[i]) * k

@@ -8,7 +8,7 @@ play; the rest continues the scene.
 import math
 import random
 
-from raster import (Canvas, ellipse_pts, mix, shade, ramp, banded, bayer4, bayer8, fbm, noise,
+from raster import (Canvas, ellipse_pts, mix, shade, banded, bayer4, bayer8, fbm, noise,
                     vgrad, clamp)
 
 W, H = 480, 360

@@ -7,7 +7,7 @@ import math
 import random
 
 from raster import (Canvas, ellipse_pts, rounded_rect_pts, transform, mix, shade, ramp, banded,
-                    vgrad, hgrad, fbm, bayer4, clamp)
+                    vgrad, hgrad, fbm, bayer4)
 import pixfont
 from sprites import INK
 from scenes import glow, stars, puff_cloud, stratus
