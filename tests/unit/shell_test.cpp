@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "core/events.hpp"
+#include "scores/scores.hpp"
+#include "shell/shell.hpp"
+#include "test_support.hpp"
+
+TEST(Shell, ShutDownSendsCloseAndSilencesTheEffects) {
+    TestGame t;
+    t.sim->effects = {"explo"};
+    EXPECT_THROW(Form_Unload(t.g()), ProgramExit);
+    ASSERT_FALSE(t.sim->effects.empty());
+    EXPECT_EQ(t.sim->effects.back(), "-");
+}
+
+TEST(Shell, SecondInstanceEndsDuringStartUp) {
+    TestGame t;
+    t.sim->onlyInstance = false;
+    try {
+        Form_Load(t.g());
+        FAIL() << "Form_Load went on";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 0);
+    }
+}
+
+TEST(Shell, NameBoxEditsAsATextBoxAndRefusesWhatTheFileCannotKeep) {
+    TestGame t;
+    Game& g = t.g();
+    g.ui.picSplash.Visible = kTrue;
+    g.ui.txtUsername.Visible = kTrue;
+    g.ui.ActiveTextBox = kTrue;
+    auto key = [&](int code, const std::string& text) {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::KeyPress;
+        ev.code = code;
+        ev.text = text;
+        DispatchEvent(g, ev);
+    };
+    auto edit = [&](EditKey k) {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::EditKey;
+        ev.edit = k;
+        DispatchEvent(g, ev);
+    };
+    for (char c : std::string("abd")) key(c, std::string(1, c));
+    edit(EditKey::Left);
+    key('c', "c");
+    EXPECT_EQ(g.ui.txtUsername.Text, "abcd");
+    edit(EditKey::Home);
+    key(8, "");  // Backspace at the start does nothing
+    edit(EditKey::Delete);
+    EXPECT_EQ(g.ui.txtUsername.Text, "bcd");
+    edit(EditKey::End);
+    key(8, "");
+    EXPECT_EQ(g.ui.txtUsername.Text, "bc");
+    // Enter and Esc toggle the pause and type nothing.
+    key(13, "");
+    key(27, "");
+    EXPECT_EQ(g.ui.txtUsername.Text, "bc");
+    EXPECT_EQ(g.Paused, 0);
+    // "é" is one byte in the file: 16 of them fit, the 17th is refused; "€" likewise.
+    g.ui.txtUsername.Text.clear();
+    g.ui.txtUsername.SelStart = 0;
+    for (int i = 0; i < 20; ++i) key(0xC3, "\xC3\xA9");
+    EXPECT_EQ(g.ui.txtUsername.Text.size(), 32u);
+    EXPECT_TRUE(NameFitsRecord(g.ui.txtUsername.Text));
+    // Without the focus the box takes nothing.
+    g.ui.ActiveTextBox = kFalse;
+    g.ui.txtUsername.Text.clear();
+    key('x', "x");
+    EXPECT_EQ(g.ui.txtUsername.Text, "");
+}
