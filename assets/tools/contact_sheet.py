@@ -178,7 +178,7 @@ def main(out_path):
                 title.set(bx + bw - 1, by + j, (255, 0, 255))
     label(sheet, 10, y, 'title.png + click areas')
     sheet.blit(title, 10, y + 10)
-    label(sheet, 430, y, 'highscore_bg.png (window shows 188 x 299; text box dotted)')
+    label(sheet, 430, y, 'highscore_bg.png (window shows 188 x 299, text box dotted)')
     hs = load('highscore_bg.png')
     for i in range(165):
         if i % 3 == 0:
