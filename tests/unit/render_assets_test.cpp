@@ -1,0 +1,201 @@
+// The pictures beside the program and the loader that turns them into sprites.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Asset { const char* file; int width, height; };
+const Asset kAssets[] = {
+    {"ship_left.png", 53, 14},   {"ship_right.png", 53, 14},  {"sub_left.png", 36, 10},    {"sub_right.png", 36, 10},
+    {"crash_left.png", 37, 19},  {"crash_right.png", 37, 19}, {"plane_left.png", 29, 12},  {"plane_right.png", 29, 12},
+    {"mine.png", 6, 6},          {"exp0.png", 67, 60},        {"exp1.png", 67, 60},        {"exp2.png", 67, 60},
+    {"exp3.png", 67, 60},        {"boss1.png", 70, 34},       {"boss2.png", 70, 34},       {"boss3.png", 70, 34},
+    {"boss4.png", 70, 34},       {"boss5.png", 70, 34},       {"boss6.png", 70, 34},       {"mission1.png", 480, 360},
+    {"mission2.png", 480, 360},  {"mission3.png", 480, 360},  {"mission4.png", 480, 360},  {"mission5.png", 480, 360},
+    {"mission6.png", 480, 360},  {"splash.png", 410, 360},    {"title.png", 410, 360},     {"final.png", 410, 360},
+    {"highscore_bg.png", 300, 300}, {"icon.png", 32, 32},     {"icon_high.png", 32, 32},   {"cursor.png", 32, 32},
+};
+
+std::string PictureDir() { return ExecutableDir() + "/assets/pictures"; }
+
+struct LoadedGame : TestGame {
+    LoadedGame() {
+        std::string error;
+        ok = LoadSprites(g(), error);
+        if (!ok) ADD_FAILURE() << error;
+    }
+    bool ok = false;
+};
+
+struct Sprite { const char* name; const Surface* colour; const Surface* mask; };
+
+std::vector<Sprite> AllSprites(const Sprites& s) {
+    std::vector<Sprite> v = {
+        {"ship", &s.PicShip, &s.PicShipM},       {"ship2", &s.PicShip2, &s.PicShip2M},
+        {"sub1", &s.PicSub1, &s.PicSub1M},       {"sub2", &s.PicSub2, &s.PicSub2M},
+        {"crash1", &s.PicCrash1, &s.PicCrash1M}, {"crash2", &s.PicCrash2, &s.PicCrash2M},
+        {"plane1", &s.PicPlane1, &s.PicPlane1M}, {"plane2", &s.PicPlane2, &s.PicPlane2M},
+        {"mine", &s.PicMine, &s.PicMineM},
+    };
+    static const char* const exp[] = {"exp0", "exp1", "exp2", "exp3"};
+    static const char* const boss[] = {"boss1", "boss2", "boss3", "boss4", "boss5", "boss6"};
+    for (size_t k = 0; k < 4; ++k) v.push_back({exp[k], &s.PicExp[k], &s.PicExpM[k]});
+    for (size_t k = 0; k < 6; ++k) v.push_back({boss[k], &s.picBossSave[k], &s.picBossSaveM[k]});
+    return v;
+}
+
+bool IsGrey(uint32_t p) { return (p & 0xFF) == ((p >> 8) & 0xFF) && (p & 0xFF) == ((p >> 16) & 0xFF); }
+bool IsPure(const Surface& mask) {
+    for (uint32_t p : mask.Pixels)
+        if (p != 0 && p != 0xFFFFFF) return false;
+    return true;
+}
+
+TEST(Assets, EveryPictureHasItsExactSize) {
+    TestGame t;
+    for (const Asset& a : kAssets) {
+        RgbaPicture pic;
+        std::string error;
+        ASSERT_TRUE(t.sim->LoadPicture(PictureDir() + "/" + a.file, pic, error)) << a.file << ": " << error;
+        EXPECT_EQ(pic.width, a.width) << a.file;
+        EXPECT_EQ(pic.height, a.height) << a.file;
+    }
+}
+
+TEST(Assets, MasksFollowTheConvention) {
+    LoadedGame t;
+    ASSERT_TRUE(t.ok);
+    for (const Sprite& s : AllSprites(t.g().sprites)) {
+        ASSERT_EQ(s.colour->Pixels.size(), s.mask->Pixels.size()) << s.name;
+        int opaque = 0;
+        for (size_t i = 0; i < s.mask->Pixels.size(); ++i) {
+            const uint32_t m = s.mask->Pixels[i];
+            ASSERT_TRUE(IsGrey(m)) << s.name;
+            if (m == 0xFFFFFF) {
+                ASSERT_EQ(s.colour->Pixels[i], 0u) << s.name << ": colour where the mask is white";
+            }
+            opaque += m == 0;
+        }
+        if (std::string(s.name) != "boss6") {
+            EXPECT_GT(opaque, 0) << s.name << " has a solid body";
+        }
+    }
+}
+
+TEST(Assets, RightFacingSpritesMirrorTheLeftOnes) {
+    LoadedGame t;
+    const Sprites& s = t.g().sprites;
+    const std::pair<const Surface*, const Surface*> pairs[] = {
+        {&s.PicShip, &s.PicShip2},     {&s.PicShipM, &s.PicShip2M},     {&s.PicSub1, &s.PicSub2},
+        {&s.PicSub1M, &s.PicSub2M},    {&s.PicCrash1, &s.PicCrash2},    {&s.PicCrash1M, &s.PicCrash2M},
+        {&s.PicPlane1, &s.PicPlane2},  {&s.PicPlane1M, &s.PicPlane2M},
+    };
+    for (const auto& [left, right] : pairs) {
+        ASSERT_EQ(left->Width, right->Width);
+        ASSERT_EQ(left->Height, right->Height);
+        for (int y = 0; y < left->Height; ++y)
+            for (int x = 0; x < left->Width; ++x)
+                ASSERT_EQ(left->At(x, y), right->At(left->Width - 1 - x, y)) << x << "," << y;
+    }
+}
+
+TEST(Assets, OnlyBossesOneTwoThreeAndFiveHaveSoftEdges) {
+    LoadedGame t;
+    for (const Sprite& s : AllSprites(t.g().sprites)) {
+        const std::string name = s.name;
+        if (name == "boss6") continue;
+        const bool soft = name == "boss1" || name == "boss2" || name == "boss3" || name == "boss5";
+        EXPECT_EQ(!IsPure(*s.mask), soft) << name;
+    }
+}
+
+TEST(Assets, SixthBossIsANearlyInvisibleOutline) {
+    LoadedGame t;
+    const Surface& colour = t.g().sprites.picBossSave[5];
+    const Surface& mask = t.g().sprites.picBossSaveM[5];
+    for (uint32_t p : colour.Pixels) ASSERT_EQ(p, 0u);
+    int outline = 0;
+    for (uint32_t p : mask.Pixels) {
+        if (p == 0xFFFFFF) continue;
+        const uint32_t level = p & 0xFF;
+        ASSERT_GE(level, 235u);
+        ASSERT_LE(level, 254u);
+        ++outline;
+    }
+    EXPECT_GT(outline, 100);
+    EXPECT_EQ(mask.At(35, 17), 0xFFFFFFu) << "hollow inside";
+    // A charge sinks 2 pixels a step: every vertical line through the oval must meet at least two
+    // outline pixels in a row wherever it crosses it.
+    int crossedColumns = 0;
+    for (int x = 0; x < mask.Width; ++x) {
+        int run = 0, runs = 0;
+        for (int y = 0; y <= mask.Height; ++y) {
+            if (y < mask.Height && mask.At(x, y) != 0xFFFFFF) {
+                ++run;
+                continue;
+            }
+            if (run > 0) {
+                EXPECT_GE(run, 2) << "column " << x << " above row " << y;
+                ++runs;
+            }
+            run = 0;
+        }
+        crossedColumns += runs > 0;
+    }
+    EXPECT_GT(crossedColumns, 50);
+}
+
+TEST(Assets, BeforeAnyMissionTheFirstBossAndBackgroundStandReady) {
+    LoadedGame t;
+    Game& g = t.g();
+    const Sprites& s = g.sprites;
+    EXPECT_TRUE(s.PicBoss.Pixels == s.picBossSave[0].Pixels);
+    EXPECT_TRUE(s.PicBossM.Pixels == s.picBossSaveM[0].Pixels);
+    EXPECT_TRUE(s.picBossShot.Pixels == s.picBossSave[0].Pixels);
+    EXPECT_EQ(g.MainBoard.BackPicture, &s.mission[0]);
+    EXPECT_TRUE(g.MainBoard.Pixels == s.mission[0].Pixels);
+}
+
+TEST(Assets, LoaderNamesTheFileAndTheSizeItNeeds) {
+    struct Case { const char* file; int badWidth, badHeight; const char* mustSay; };
+    const Case cases[] = {
+        {"sub_left.png", 0, 0, "36 x 10"},  // missing
+        {"ship_left.png", 50, 14, "is 50 x 14 pixels; it must be 53 x 14"},
+        {"mission3.png", 480, 359, "is 480 x 359 pixels; it must be 480 x 360"},
+        {"cursor.png", 16, 16, "is 16 x 16 pixels; it must be 32 x 32"},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = fs::temp_directory_path() / ("tidebreaker-render-test-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "assets");
+        fs::copy(PictureDir(), root / "assets" / "pictures", fs::copy_options::recursive);
+        const fs::path target = root / "assets" / "pictures" / c.file;
+        fs::remove(target);
+        if (c.badWidth > 0) {
+            Image img;
+            img.width = c.badWidth;
+            img.height = c.badHeight;
+            img.pixels.assign(static_cast<size_t>(c.badWidth * c.badHeight), 0x336699);
+            ASSERT_TRUE(SavePngFile(img, target.string()));
+        }
+        SimPlatform sim(root.string(), root.string());
+        Game g(sim);
+        CreateSurfaces(g);
+        std::string error;
+        EXPECT_FALSE(LoadSprites(g, error)) << c.file;
+        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
+        fs::remove_all(root);
+    }
+}
+
+}  // namespace
