@@ -1,0 +1,176 @@
+// The music companion: plays the tune named in setup.txt beside it, until "close" or its game is gone.
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "companion/synth.hpp"
+
+namespace {
+
+volatile sig_atomic_t gStop = 0;
+
+void OnStopSignal(int) { gStop = 1; }
+
+void SleepMs(long ms) {
+    timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&ts, nullptr);  // a signal cuts it short, which is what we want
+}
+
+// The folder this program lives in: the sound folder, wherever the current directory is.
+std::string OwnDir() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string path(buf, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// One companion per sound folder. The lock belongs to the open file, so it goes when we do.
+// Returns false when another companion holds it.
+bool TakeFolderLock(const std::string& dir, int& fd) {
+    fd = open((dir + "/mp.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);  // a read-only folder: lock the program
+    if (fd < 0) return true;  // nothing to lock with: play rather than stay mute
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    return errno != EWOULDBLOCK;
+}
+
+// What the keyword file says now, and enough of its identity to notice a rewrite of the same word.
+struct KeywordFile {
+    bool present = false;
+    std::string keyword;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec mtime{};
+
+    bool operator==(const KeywordFile& o) const {
+        return present == o.present && keyword == o.keyword && inode == o.inode && size == o.size &&
+               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+// The game writes "keyword" CR LF; take the first line without its quotes.
+KeywordFile ReadKeywordFile(const std::string& path) {
+    KeywordFile k;
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return k;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return k;
+    char buf[128];
+    ssize_t n = read(fd, buf, sizeof buf);
+    close(fd);
+    if (n < 0) return k;
+    std::string s(buf, static_cast<size_t>(n));
+    s = s.substr(0, s.find_first_of("\r\n"));
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    k.present = true;
+    k.keyword = s;
+    k.inode = st.st_ino;
+    k.size = st.st_size;
+    k.mtime = st.st_mtim;
+    return k;
+}
+
+// The audio thread: `userdata` points at the player, which is null until the device's rate is known.
+void FillAudio(void* userdata, Uint8* stream, int len) {
+    synth::Player* p = *static_cast<synth::Player**>(userdata);
+    if (p) p->Render(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+    else SDL_memset(stream, 0, static_cast<size_t>(len));
+}
+
+}  // namespace
+
+int main() {
+    std::string dir = OwnDir();
+    if (dir.empty()) {
+        std::fprintf(stderr, "mp: cannot find its own folder\n");
+        return 1;
+    }
+    int lockFd = -1;
+    if (!TakeFolderLock(dir, lockFd)) return 0;  // another companion already plays for this folder
+
+    // Go when the game goes, even if it crashed: the parent's death signals us, and a changed parent
+    // catches a death that came before the request.
+    pid_t parent = getppid();
+    struct sigaction sa{};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, SIGTERM);
+    sigaddset(&unblock, SIGINT);
+    sigaddset(&unblock, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) return 0;
+
+    // What the file says at start is the tune to begin with; a "close" left there by an earlier game
+    // is history, not an order.
+    const std::string path = dir + "/setup.txt";
+    KeywordFile seen = ReadKeywordFile(path);
+    int tune = synth::TuneIndex(seen.keyword);
+
+    // Tunes compile before the audio thread starts, so it never waits on that.
+    synth::Tunes();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::unique_ptr<synth::Player> player;
+    synth::Player* current = nullptr;  // what the audio thread plays; set under the device lock
+    SDL_AudioDeviceID device = 0;
+    if (SDL_Init(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 2048;
+        want.callback = FillAudio;
+        want.userdata = &current;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device != 0) {
+            // Opened paused: the player needs the device's rate before it can play.
+            player = std::make_unique<synth::Player>(have.freq);
+            if (tune >= 0) player->Request(tune);
+            SDL_LockAudioDevice(device);
+            current = player.get();
+            SDL_UnlockAudioDevice(device);
+            SDL_PauseAudioDevice(device, 0);
+        }
+    }
+    if (device == 0) std::fprintf(stderr, "mp: no sound device (%s); the music stays silent\n", SDL_GetError());
+
+    // Poll the keyword file ten times a second; the audio thread does all the work in between.
+    while (!gStop) {
+        SleepMs(100);
+        if (gStop || getppid() != parent) break;
+        KeywordFile now = ReadKeywordFile(path);
+        if (now == seen) continue;
+        seen = now;
+        if (!now.present) continue;
+        if (now.keyword == "close") break;
+        int next = synth::TuneIndex(now.keyword);
+        if (next >= 0 && player) player->Request(next);
+    }
+
+    if (device != 0) {
+        player->Close();
+        for (int waited = 0; waited < 600 && !player->Silent(); waited += 10) SleepMs(10);
+        SDL_CloseAudioDevice(device);
+    }
+    SDL_Quit();
+    if (lockFd >= 0) close(lockFd);
+    return 0;
+}
