@@ -54,7 +54,9 @@ void Box(Surface& s, int x, int y, int dx, int dy, uint32_t colour) {
 }
 
 void PrintNumber(Game& g, Surface& s, int32_t value) {
-    const CachedText& text = RenderedText(g, s.Font, " " + std::to_string(value));
+    std::string digits(1, ' ');
+    digits += std::to_string(value);
+    const CachedText& text = RenderedText(g, s.Font, digits);
     const TextImage& t = text.image;
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x) {
