@@ -281,15 +281,19 @@ void Player::Trigger(int track, const NoteEvent& ev) {
                 if (v.age < slot->age) slot = &v;
         }
         Voice& v = *slot;
-        float keep = v.active ? v.level : 0.0f;  // a retrigger starts from where the note was: no click
+        // A retrigger carries on from where the sound was (level, phase, filter): no click.
+        Voice was = v.active ? v : Voice{};
         v = Voice{};
+        v.phase = was.phase;
+        v.phase2 = was.phase2;
+        v.lp = was.lp;
         v.active = true;
         v.inst = inst;
         v.track = track;
         v.pitch = pitch;
         v.age = ++ageCounter_;
         v.gateLeft = std::max(noteSeconds - gap, 0.01);
-        v.level = keep;
+        v.level = was.level;
         v.attackStep = static_cast<float>(dt_ / std::max(inst->attack, 0.001f));
         v.decayCoef = static_cast<float>(std::exp(-dt_ / std::max(inst->decay, 0.001f)));
         v.releaseCoef = static_cast<float>(std::exp(-dt_ / std::max(inst->release, 0.001f)));
