@@ -30,7 +30,7 @@ void DoKeys(Game& g) {
         g.ShipSpeed = g.ShipSpeed / kCoast;
     }
 
-    // With no charge in hand the space bar is left unread, so a tap is not kept for later.
+    // With no charge in hand the space bar is not polled at all.
     if (g.Ammo > 0 && g.platform->KeyHeld(PollKey::Space)) DropCharge(g);
 
     if (g.ShipSpeed < -kTop) g.ShipSpeed = -kTop;
