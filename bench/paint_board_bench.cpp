@@ -8,10 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "boss/boss.hpp"
 #include "core/game.hpp"
+#include "core/ship.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
+#include "traffic/traffic.hpp"
 
 namespace {
 
@@ -86,14 +89,13 @@ void ReportAgainstFloor(benchmark::State& state, double nanoseconds) {
     if (g_floorNanoseconds > 0) state.counters["x_floor"] = nanoseconds / g_floorNanoseconds;
 }
 
-template <void (*Setup)(Game&)>
-void BM_PaintBoard(benchmark::State& state) {
+void BM_PaintBoardFullLoad(benchmark::State& state) {
     Bench b;
     if (!b.ok) {
         state.SkipWithError(b.error.c_str());
         return;
     }
-    Setup(b.g);
+    FullLoad(b.g);
     PaintBoard(b.g);  // the popups' texts are rendered once, as in play
     const double start = ThreadCpuNanoseconds();
     for (auto _ : state) {
@@ -105,7 +107,33 @@ void BM_PaintBoard(benchmark::State& state) {
     ReportAgainstFloor(state, ns / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)));
 }
 
-void Nothing(Game&) {}
+// One frame of play with every table empty: all the frame's steps, in the frame loop's order.
+void BM_EmptyFrame(benchmark::State& state) {
+    Bench b;
+    if (!b.ok) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    Game& g = b.g;
+    g.SubsSunk = 1;  // no boss due
+    const double start = ThreadCpuNanoseconds();
+    for (auto _ : state) {
+        DoKeys(g);
+        CheckBossArrival(g);
+        MoveChargesAndBombs(g);
+        MoveSubs(g);
+        BossStep(g);
+        MovePlanes(g);
+        AdvanceBlasts(g);
+        ReleaseBombs(g);
+        AdvancePopups(g);
+        PaintBoard(g);
+        benchmark::DoNotOptimize(g.MainBoard.Pixels.data());
+        benchmark::ClobberMemory();
+    }
+    const double ns = ThreadCpuNanoseconds() - start;
+    ReportAgainstFloor(state, ns / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+}
 
 // The window painter on top of a frame: what each presented frame costs besides PaintBoard.
 void BM_ComposeMainWindowInPlay(benchmark::State& state) {
@@ -142,8 +170,8 @@ void MeasureFloor() {
 }  // namespace
 
 BENCHMARK(BM_MemoryFloor);
-BENCHMARK(BM_PaintBoard<FullLoad>)->Name("BM_PaintBoardFullLoad");
-BENCHMARK(BM_PaintBoard<Nothing>)->Name("BM_PaintBoardEmptyFrame");
+BENCHMARK(BM_PaintBoardFullLoad);
+BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_ComposeMainWindowInPlay);
 
 int main(int argc, char** argv) {
