@@ -249,7 +249,12 @@ bool ScriptRunner::Execute(const std::string& line) {
     }
     if (cmd == "screenshot") {
         if (rest.empty()) Fail("screenshot needs a file name");
-        if (!SavePngFile(ComposeMainWindow(g_), rest)) Fail("cannot write " + rest);
+        // "screenshot frmHigh FILE" takes the high-score window instead of the main window.
+        std::string first, file;
+        Split(rest, first, file);
+        bool high = first == "frmHigh" && !file.empty();
+        if (!high) file = rest;
+        if (!SavePngFile(high ? ComposeHighWindow(g_) : ComposeMainWindow(g_), file)) Fail("cannot write " + file);
         return false;
     }
     Fail("unknown command " + cmd);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Asks fontconfig for the file of the face that best stands in for `family`.
-std::string MatchFontFile(const std::string& family, bool bold) {
+// Asks fontconfig for the face that best stands in for `family`; sets `matched` to its family.
+std::string MatchOne(const std::string& family, bool bold, std::string& matched) {
     std::string file;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return file;
@@ -23,12 +23,28 @@ std::string MatchFontFile(const std::string& family, bool bold) {
     FcPattern* match = FcFontMatch(config, pat, &result);
     if (match) {
         FcChar8* path = nullptr;
+        FcChar8* fam = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
             file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+            matched = reinterpret_cast<const char*>(fam);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
     FcConfigDestroy(config);
+    return file;
+}
+
+std::string MatchFontFile(const std::string& family, bool bold) {
+    std::string matched;
+    std::string file = MatchOne(family, bold, matched);
+    // Tahoma is narrow; where it is missing, a condensed sans keeps its lines the width they were
+    // laid out for (the high-score list) better than a regular one.
+    if (family == "Tahoma" && matched != "Tahoma") {
+        std::string condensed;
+        std::string alt = MatchOne("DejaVu Sans Condensed", bold, condensed);
+        if (alt.find("Condensed") != std::string::npos) return alt;
+    }
     return file;
 }
 
