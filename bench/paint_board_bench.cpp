@@ -8,9 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "boss/boss.hpp"
+#include "core/frame_loop.hpp"
 #include "core/game.hpp"
-#include "core/ship.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
@@ -118,16 +117,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     g.SubsSunk = 1;  // no boss due
     const double start = ThreadCpuNanoseconds();
     for (auto _ : state) {
-        DoKeys(g);
-        CheckBossArrival(g);
-        MoveChargesAndBombs(g);
-        MoveSubs(g);
-        BossStep(g);
-        MovePlanes(g);
-        AdvanceBlasts(g);
-        ReleaseBombs(g);
-        AdvancePopups(g);
-        PaintBoard(g);
+        RunFrameSteps(g);
         benchmark::DoNotOptimize(g.MainBoard.Pixels.data());
         benchmark::ClobberMemory();
     }

@@ -20,6 +20,19 @@ void Timer1_Timer(Game& g) {
 
 void MainLoop(Game&) { throw LoopRestart{}; }
 
+void RunFrameSteps(Game& g) {
+    DoKeys(g);
+    CheckBossArrival(g);
+    MoveChargesAndBombs(g);
+    MoveSubs(g);
+    BossStep(g);
+    MovePlanes(g);
+    AdvanceBlasts(g);
+    ReleaseBombs(g);
+    AdvancePopups(g);
+    PaintBoard(g);
+}
+
 namespace {
 
 // One run of the frame loop. Never returns: it ends by an exception when a new run starts or the
@@ -59,16 +72,7 @@ namespace {
             ++L.SpawnTick;
         }
 
-        DoKeys(g);
-        CheckBossArrival(g);
-        MoveChargesAndBombs(g);
-        MoveSubs(g);
-        BossStep(g);
-        MovePlanes(g);
-        AdvanceBlasts(g);
-        ReleaseBombs(g);
-        AdvancePopups(g);
-        PaintBoard(g);
+        RunFrameSteps(g);
     }
 }
 

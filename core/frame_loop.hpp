@@ -10,6 +10,8 @@ void Timer1_Timer(Game& g);
 [[noreturn]] void MainLoop(Game& g);
 // One charge back into the hold, up to 7.
 void Addammo(Game& g);
+// The frame's steps in their fixed order, from the keyboard to the composition.
+void RunFrameSteps(Game& g);
 // Runs the program: start-up, then idles in a plain event loop until a run of the frame loop is
 // requested; returns the exit status when the program ends.
 int RunProgram(Game& g);

@@ -103,3 +103,7 @@ struct Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 };
+
+// A new game or mission frees every entity record wholesale: only Active (Life for popups) is
+// cleared; the other fields stay until the record is reused.
+void FreeEveryRecord(Game& g);

@@ -10,7 +10,8 @@ std::string Fixed::ToString() const {
         std::string d = std::to_string(frac);
         d.insert(0, 4 - d.size(), '0');
         while (!d.empty() && d.back() == '0') d.pop_back();
-        s += "." + d;
+        s.push_back('.');
+        s.append(d);
     }
     if (raw < 0) s.insert(0, "-");
     return s;

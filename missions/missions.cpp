@@ -86,13 +86,7 @@ void Timer3_Timer(Game& g) {
     g.PlaneCount = 0;
     g.SubCount = 0;
     g.ChargeCount = 0;
-    for (auto& r : g.Charges.rec) r.Active = 0;
-    for (auto& r : g.Subs.rec) r.Active = 0;
-    for (auto& r : g.Bombs.rec) r.Active = 0;
-    for (auto& r : g.Planes.rec) r.Active = 0;
-    for (auto& r : g.Blasts.rec) r.Active = 0;
-    for (auto& r : g.BossShots.rec) r.Active = 0;
-    for (auto& r : g.Popups.rec) r.Life = 0;
+    FreeEveryRecord(g);
 
     g.Ammo = 7;
     g.SubJustSunk = kFalse;

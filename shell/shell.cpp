@@ -71,13 +71,7 @@ void imgPlay_Click(Game& g) {
     SendMusicKeyword(g, "mission1");
     g.SubJustSunk = kFalse;
     g.BossActive = kFalse;
-    for (auto& r : g.Charges.rec) r.Active = 0;
-    for (auto& r : g.Subs.rec) r.Active = 0;
-    for (auto& r : g.Bombs.rec) r.Active = 0;
-    for (auto& r : g.Planes.rec) r.Active = 0;
-    for (auto& r : g.Blasts.rec) r.Active = 0;
-    for (auto& r : g.BossShots.rec) r.Active = 0;
-    for (auto& r : g.Popups.rec) r.Life = 0;
+    FreeEveryRecord(g);
     g.PlaneCount = 0;
     g.SubCount = 0;
     g.ChargeCount = 0;
