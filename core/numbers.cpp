@@ -4,16 +4,15 @@
 
 std::string Fixed::ToString() const {
     int64_t a = raw < 0 ? -raw : raw;
-    std::string s = std::to_string(a / kScale);
+    std::string s = raw < 0 ? "-" : "";
+    s += std::to_string(a / kScale);
     int64_t frac = a % kScale;
     if (frac != 0) {
-        std::string d = std::to_string(frac);
-        d.insert(0, 4 - d.size(), '0');
-        while (!d.empty() && d.back() == '0') d.pop_back();
+        std::string d = std::to_string(frac + kScale).substr(1);  // four digits, leading zeros kept
+        while (d.back() == '0') d.pop_back();
         s.push_back('.');
         s.append(d);
     }
-    if (raw < 0) s.insert(0, "-");
     return s;
 }
 
