@@ -1,5 +1,6 @@
 #include "app/sim/script_runner.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -60,18 +61,36 @@ InputEvent KeyPressEvent(int code, const std::string& text) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Game& g, SimPlatform& sim, std::istream& script) : g_(g), sim_(sim), in_(script) {}
+ScriptRunner::ScriptRunner(Game& g, SimPlatform& sim, std::istream& script, RunnerLimits limits)
+    : g_(g), sim_(sim), in_(script), limits_(limits) {}
 
 void ScriptRunner::Fail(const std::string& message) {
     std::fprintf(stderr, "line %d: %s\n", lineNo_, message.c_str());
     throw ProgramExit{2};
 }
 
+// The simulated game waits once after every frame, so this sees each frame's result.
 void ScriptRunner::BeforeWait() {
-    if (botOn_) BotStep(g_, sim_, bot_);
+    if (checkOn_) {
+        std::string broken = checker_.Observe(g_);
+        if (!broken.empty()) Fail("invariant: " + broken);
+    }
+    if (botOn_) {
+        BotStep(g_, sim_, bot_);
+        botWake_ = sim_.tick + 10;
+    }
 }
 
+// The bot wakes the game now and then: a game idling on a screen with no timer running would
+// otherwise sleep straight to the end of a long wait before the bot could click on.
 int64_t ScriptRunner::TimeLimit() {
+    int64_t limit = ScriptLimit();
+    if (botOn_ && mode_ != Mode::Commands && botWake_ < limit) limit = std::max(botWake_, sim_.tick);
+    if (limits_.endTick >= 0 && limits_.endTick < limit) limit = std::max(limits_.endTick, sim_.tick);
+    return limit;
+}
+
+int64_t ScriptRunner::ScriptLimit() {
     switch (mode_) {
         case Mode::Wait:
             return target_;
@@ -89,6 +108,8 @@ int64_t ScriptRunner::TimeLimit() {
 }
 
 void ScriptRunner::Act() {
+    if (limits_.endTick >= 0 && sim_.tick >= limits_.endTick) throw ProgramExit{Status()};
+    if (mode_ != Mode::Commands && sim_.tick < ScriptLimit()) return;  // woken for the bot only
     if (mode_ == Mode::Frames && g_.loop.Frames < framesGoal_) Fail("no frame ran within 60 s of simulated time");
     mode_ = Mode::Commands;
     std::string raw;
@@ -211,6 +232,13 @@ bool ScriptRunner::Execute(const std::string& line) {
         sim_.Push(ev);
         return true;
     }
+    if (cmd == "check") {
+        // Invariants after every frame from here on; a broken one ends the run with status 2.
+        if (rest != "on" && rest != "off") Fail("check takes on or off");
+        if (rest == "on" && !checkOn_) checker_.Start(g_);
+        checkOn_ = rest == "on";
+        return false;
+    }
     if (cmd == "bot") {
         if (rest != "on" && rest != "off") Fail("bot takes on or off");
         botOn_ = rest == "on";
@@ -249,6 +277,7 @@ bool ScriptRunner::Execute(const std::string& line) {
     }
     if (cmd == "screenshot") {
         if (rest.empty()) Fail("screenshot needs a file name");
+        if (!limits_.writeFiles) Fail("screenshot is not allowed in this run");
         // "screenshot frmHigh FILE" takes the high-score window instead of the main window.
         std::string first, file;
         Split(rest, first, file);

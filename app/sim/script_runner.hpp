@@ -6,13 +6,20 @@
 #include <string>
 
 #include "app/sim/bot.hpp"
+#include "app/sim/invariants.hpp"
 #include "platform/sim/sim_platform.hpp"
 
 struct Game;
 
+// Bounds for scripts that cannot be trusted (the fuzzer's): simulated time and file writes.
+struct RunnerLimits {
+    int64_t endTick = -1;     // the run ends, as at the script's end, once the tick reaches it; < 0: never
+    bool writeFiles = true;   // false refuses `screenshot`
+};
+
 class ScriptRunner : public SimDriver {
 public:
-    ScriptRunner(Game& g, SimPlatform& sim, std::istream& script);
+    ScriptRunner(Game& g, SimPlatform& sim, std::istream& script, RunnerLimits limits = {});
     int64_t TimeLimit() override;
     void Act() override;
     void BeforeWait() override;
@@ -20,6 +27,7 @@ public:
 
 private:
     enum class Mode { Commands, Wait, Frames };
+    int64_t ScriptLimit();
     [[noreturn]] void Fail(const std::string& message);
     bool Execute(const std::string& line);  // true when the game must run before the next command
     bool InputKey(const std::string& key, bool down, bool up);
@@ -37,4 +45,8 @@ private:
     int64_t lastFrameTick_ = 0;
     bool botOn_ = false;
     BotState bot_;
+    int64_t botWake_ = 0;
+    RunnerLimits limits_;
+    bool checkOn_ = false;
+    InvariantChecker checker_;
 };

@@ -1,0 +1,48 @@
+// Rules the game's state keeps after every frame, checked by tidebreaker-sim's `check on`.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/game.hpp"
+
+// Looks at the game whenever it waits (between frames the simulated game always waits once) and
+// judges every frame that ran since the last look. Counters that the game's own rules let drift
+// from their tables are followed through the events that move them, never loosened to a range.
+class InvariantChecker {
+public:
+    // The game as it stands becomes the starting point; its counters must already match the tables.
+    void Start(const Game& g);
+    // Empty when all holds, else what broke.
+    std::string Observe(const Game& g);
+
+private:
+    // What one look keeps of the game.
+    struct Look {
+        int64_t frames = 0;
+        Table<ChargeRec, 30> charges;
+        Table<SubRec, 30> subs;
+        Table<PlaneRec, 10> planes;
+        Table<BombRec, 30> bombs;
+        Table<BlastRec, 10> blasts;
+        Table<PopupRec, 10> popups;
+        Table<BossShotRec, 70> shots;
+        int16_t subCount = 0, planeCount = 0, chargeCount = 0, subsSunk = 0;
+        bool titleShown = false;
+        Timer timer2, timer3;
+        std::string stage;
+    };
+    static Look Take(const Game& g);
+    void Follow(const Look& before, const Look& now);
+    std::string Judge(const Game& g, const Look& now) const;
+
+    bool started_ = false;
+    Look last_;
+    // Counter minus the records it counts, as the game's rules have left it.
+    int subDrift_ = 0, planeDrift_ = 0, chargeDrift_ = 0;
+    // Records freed wholesale by a new game or mission: they keep their old fields until reused.
+    std::array<bool, 30> keptCharges_{}, keptSubs_{}, keptBombs_{};
+    std::array<bool, 10> keptPlanes_{}, keptBlasts_{};
+    std::array<bool, 70> keptShots_{};
+};

@@ -1,0 +1,150 @@
+// The per-frame invariant checker of tidebreaker-sim: it catches broken state and lets the
+// game's own documented quirks through.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/sim/invariants.hpp"
+#include "test_support.hpp"
+#include "traffic/traffic.hpp"
+
+namespace {
+
+SubRec Afloat(int x, int y) {
+    SubRec s;
+    s.X = static_cast<int16_t>(x);
+    s.Y = static_cast<int16_t>(y);
+    s.Active = kTrue;
+    s.Dir = 2;
+    s.Speed = 1;
+    s.Points = 35;
+    return s;
+}
+
+// A game in play: the ship out, a charge in the water, two submarines and a plane about.
+void InPlay(Game& g) {
+    g.ui.picDoor.Visible = kFalse;
+    g.ShipX = 200;
+    g.ShipY = 104;
+    g.ShipLife = 20;
+    g.ShipMaxLife = 20;
+    g.Ammo = 6;
+    g.SubsSunk = 1;
+    g.Charges(1) = ChargeRec{226, 150, kTrue};
+    g.ChargeCount = 1;
+    g.Subs(1) = Afloat(100, 200);
+    g.Subs(2) = Afloat(150, 250);
+    g.SubCount = 2;
+    g.Planes(1) = PlaneRec{100, 20, kTrue, 2, 4, 0, kFalse};
+    g.PlaneCount = 1;
+}
+
+// The frame loop's count of frames is how the checker knows a frame ran.
+void FrameRan(Game& g) { ++g.loop.Frames; }
+
+TEST(SimInvariants, BrokenStateIsReported) {
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> breakIt;
+        const char* report;
+    } cases[] = {
+        {"ammo", [](Game& g) { g.Ammo = 8; }, "Ammo is 8"},
+        {"life", [](Game& g) { g.ShipLife = -1; }, "ShipLife is -1"},
+        {"charge count", [](Game& g) { g.ChargeCount = 2; }, "ChargeCount is 2 with 1 charges"},
+        {"plane count", [](Game& g) { g.PlaneCount = 0; }, "PlaneCount is 0 with 1 planes"},
+        {"sub count", [](Game& g) { g.SubCount = 3; }, "SubCount is 3 with 2 submarines afloat"},
+        {"charge freed one by one, not cleared", [](Game& g) { g.Charges(1).Active = 0; --g.ChargeCount; },
+         "Charges(1) is free but not cleared"},
+        {"blast past its last picture", [](Game& g) { g.Blasts(2) = BlastRec{10, 10, kTrue, 12}; }, "Blasts(2).Frame is 12"},
+        {"boss life", [](Game& g) { g.BossActive = kTrue; g.BossY = 200; g.BossMaxLife = 12; g.BossLife = 0; },
+         "BossLife is 0 of 12"},
+        {"a popup left standing after its frame", [](Game& g) { g.Popups(3) = PopupRec{50, 20, 30, 0}; },
+         "Popups(3) is free but not cleared"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame t;
+        Game& g = t.g();
+        InPlay(g);
+        InvariantChecker check;
+        check.Start(g);
+        FrameRan(g);
+        EXPECT_EQ(check.Observe(g), "");
+        c.breakIt(g);
+        FrameRan(g);
+        EXPECT_NE(check.Observe(g).find(c.report), std::string::npos) << check.Observe(g);
+    }
+}
+
+// A hit on a sinking submarine counts it off a second time; a spawn over record 30 while its
+// submarine is afloat counts one more without one more afloat. The checker follows both.
+TEST(SimInvariants, SubCountFollowsSecondHitsAndOverwrites) {
+    TestGame t;
+    Game& g = t.g();
+    InPlay(g);
+    for (int i = 3; i <= 30; ++i) g.Subs(i) = Afloat(10 * i, 140 + i);
+    g.SubCount = 30;
+    InvariantChecker check;
+    check.Start(g);
+
+    SinkSub(g, 1);
+    MoveSubs(g);
+    FrameRan(g);
+    ASSERT_EQ(check.Observe(g), "");
+
+    SinkSub(g, 1);  // sinking already: SubCount 28 with 29 afloat
+    MoveSubs(g);
+    FrameRan(g);
+    ASSERT_EQ(g.SubCount, 28);
+    EXPECT_EQ(check.Observe(g), "");
+
+    // Records 1..29 are busy, so a spawn takes record 30 over its afloat submarine.
+    while (g.SubCount == 28) {
+        t.sim->tick += 448;
+        SpawnSub(g);
+    }
+    MoveSubs(g);
+    FrameRan(g);
+    ASSERT_EQ(g.SubCount, 29);
+    EXPECT_EQ(check.Observe(g), "");
+
+    // And a count that drifts in any other way is still caught.
+    g.SubCount = 28;
+    FrameRan(g);
+    EXPECT_NE(check.Observe(g).find("SubCount is 28"), std::string::npos);
+}
+
+// A new game frees records by Active alone and keeps their fields; the name confirmation sets the
+// counters to 0 under a frozen table. Neither is a fault.
+TEST(SimInvariants, ResetsKeepWhatTheGameKeeps) {
+    TestGame t;
+    Game& g = t.g();
+    InPlay(g);
+    g.Popups(1) = PopupRec{35, 110, 200, 40};
+    InvariantChecker check;
+    check.Start(g);
+
+    // "Okey!" back to the title: counters 0, the old records still in use.
+    g.ui.picDoor.Visible = kTrue;
+    g.SubCount = g.PlaneCount = g.ChargeCount = 0;
+    EXPECT_EQ(check.Observe(g), "");
+    // A frame of the held-over run still counts a plane off as it leaves.
+    g.Planes(1) = PlaneRec{};
+    g.PlaneCount = -1;
+    FrameRan(g);
+    EXPECT_EQ(check.Observe(g), "");
+
+    // The play button: Active (Life) cleared, the rest stays.
+    g.ui.picDoor.Visible = kFalse;
+    for (auto& r : g.Charges.rec) r.Active = 0;
+    for (auto& r : g.Subs.rec) r.Active = 0;
+    for (auto& r : g.Popups.rec) r.Life = 0;
+    g.SubCount = g.PlaneCount = g.ChargeCount = 0;
+    EXPECT_EQ(check.Observe(g), "");
+    FrameRan(g);
+    AdvancePopups(g);
+    EXPECT_EQ(check.Observe(g), "");
+    EXPECT_NE(g.Subs(1).X, 0);  // the leftovers the checker let through
+}
+
+}  // namespace
