@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The bot plays game after game for SECONDS of simulated time under the sanitizers, the game's
+# invariants checked after every frame. Phases of plain play (long boss fights, lost games)
+# alternate with phases where the boss is left one strike from defeat, so that missions advance.
+# Then a second run on the same folder must read back from data.dat exactly the table the first
+# run ended with: no ranked score is lost.
+# usage: bot_soak.sh GAME_DIR SECONDS [SEED]
+set -u
+sim=$1/tidebreaker-sim
+seconds=$2
+seed=${3:-1}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data/sound"
+fail=0
+
+phase=$((seconds / 2 < 300 ? seconds / 2 : 300))
+[ "$phase" -ge 5 ] || phase=5
+table=""
+for i in $(seq 1 10); do table+=" HighScores($i).Name HighScores($i).Score HighScores($i).Date"; done
+{
+    echo "seed $seed"
+    echo "check on"
+    echo "bot on"
+    for ((t = 0; t < seconds; t += 5)); do
+        if [ $(((t / phase) % 2)) = 1 ]; then echo "set BossLife 1"; fi
+        echo "wait 5000"
+    done
+    echo "print Companion StageNumber Tick Frames"
+    echo "print$table"
+} > "$work/soak.scn"
+echo "print$table" > "$work/reread.scn"
+
+start=$(date +%s)
+"$sim" --dir "$work/data" "$work/soak.scn" > "$work/soak.out" 2> "$work/soak.err"
+status=$?
+echo "soak of $seconds s simulated: status $status, $(($(date +%s) - start)) s wall"
+grep -E '^(Companion|Tick|Frames)=' "$work/soak.out"
+if [ "$status" != 0 ]; then
+    echo "FAIL: the soak run ended with status $status"
+    tail -n 40 "$work/soak.err"
+    fail=1
+fi
+
+games=$(sed -n 's/^Companion=//p' "$work/soak.out")
+if [ "${games:-0}" -lt 2 ]; then
+    echo "FAIL: only ${games:-0} game(s) started; the soak should play several"
+    fail=1
+fi
+
+grep '^HighScores' "$work/soak.out" > "$work/table.mem"
+if ! grep -q '^HighScores(1).Name=bot$' "$work/table.mem" || grep -q '^HighScores(1).Score=0$' "$work/table.mem"; then
+    echo "FAIL: no game of the bot was ranked"
+    cat "$work/table.mem"
+    fail=1
+fi
+if [ "$(stat -c %s "$work/data/data.dat" 2> /dev/null)" != 540 ]; then
+    echo "FAIL: data.dat is missing or not 540 bytes"
+    fail=1
+fi
+if ! "$sim" --dir "$work/data" "$work/reread.scn" > "$work/table.file" 2> "$work/reread.err"; then
+    echo "FAIL: the second run failed"
+    cat "$work/reread.err"
+    fail=1
+elif ! diff -u "$work/table.mem" "$work/table.file"; then
+    echo "FAIL: data.dat does not hold the table the game ended with"
+    fail=1
+fi
+
+[ "$fail" = 0 ] && echo "soak passed"
+exit "$fail"
