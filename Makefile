@@ -1,5 +1,5 @@
 # Two commands for a player: `make play` and `make test`. Each installs what is missing first.
-.PHONY: play build test bench deps contact-sheet art clean
+.PHONY: play build test bench soak fuzz deps contact-sheet art clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -29,6 +29,25 @@ bench: deps build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS)
 	scripts/run-bench build-bench
 
+# The bot's two-hour play under the sanitizers, invariants checked after every frame (about half
+# an hour); `make test` runs a two-minute one.
+soak: deps build-test/build.ninja
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -L '^soak$$'
+
+# libFuzzer over the high-score loader and the scenario reader, FUZZ_SECONDS each. It needs clang
+# and its fuzzer runtime, which nothing else does: they are installed here when missing.
+FUZZ_SECONDS ?= 60
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+fuzz: deps
+	@echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' | \
+	  clang++ -x c++ -fsanitize=fuzzer -o /dev/null - 2>/dev/null || { \
+	  echo "fuzz: installing clang and its fuzzer runtime"; \
+	  $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
+	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_high_scores fuzz_scenario_script
+	fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
 # Regenerates every picture from our own generator, and the review sheet.
 art:
 	python3 assets/tools/make_art.py
@@ -39,4 +58,4 @@ contact-sheet:
 	@echo "wrote build/contact-sheet.png"
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz
