@@ -98,8 +98,7 @@ void PaintBoard(Game& g) {
         DrawThrough(g, g.Pic3, g.PicSign, g.PicSignM, p.X, p.Y);
     }
 
-    BitBlt(g.MainBoard, 0, 0, 400, 360, g.Pic2, 0, 0, SRCAND);
-    BitBlt(g.MainBoard, 0, 0, 400, 360, g.Pic3, 0, 0, SRCAND);
-    BitBlt(g.MainBoard, 0, 0, 400, 360, g.Pic1, 0, 0, SRCPAINT);
+    // Pic2 AND, then Pic3 AND, then Pic1 OR, over (0, 0)-(399, 359): one pass gives the same pixels.
+    CombineLayers(g.MainBoard, g.Pic2, g.Pic3, g.Pic1);
     ++g.boardVersion;
 }

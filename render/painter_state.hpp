@@ -21,6 +21,7 @@ struct PainterState {
     // Signatures of what each window showed when it was last presented.
     uint64_t mainSignature = 0, highSignature = 0;
     bool mainPresented = false, highPresented = false;
+    Image mainImage;  // the main window's image, composed again in place when it changes
 
     std::array<CachedText, 64> texts;
     uint64_t textClock = 0;

@@ -16,6 +16,8 @@ constexpr uint32_t SRCPAINT = 0xEE0086;
 void Cls(Surface& s);
 // Combines a w x h block from the source's top-left into dest at (x, y); clipped at the dest.
 void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop);
+// dest = ((dest AND mask1) AND mask2) OR colour over the layers' area, clipped to dest.
+void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour);
 // The pixel's colour, or -1 outside the surface.
 int32_t GetPixel(const Surface& s, int x, int y);
 // Fills the rectangle with corners (x, y) and (x + dx, y + dy), both included.

@@ -41,6 +41,18 @@ void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int s
     }
 }
 
+void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour) {
+    const int w = std::min({dest.Width, mask1.Width, mask2.Width, colour.Width});
+    const int h = std::min({dest.Height, mask1.Height, mask2.Height, colour.Height});
+    for (int y = 0; y < h; ++y) {
+        uint32_t* d = &dest.Pixels[static_cast<size_t>(y) * static_cast<size_t>(dest.Width)];
+        const uint32_t* a = &mask1.Pixels[static_cast<size_t>(y) * static_cast<size_t>(mask1.Width)];
+        const uint32_t* b = &mask2.Pixels[static_cast<size_t>(y) * static_cast<size_t>(mask2.Width)];
+        const uint32_t* c = &colour.Pixels[static_cast<size_t>(y) * static_cast<size_t>(colour.Width)];
+        for (int x = 0; x < w; ++x) d[x] = (d[x] & a[x] & b[x]) | c[x];
+    }
+}
+
 int32_t GetPixel(const Surface& s, int x, int y) {
     if (x < 0 || y < 0 || x >= s.Width || y >= s.Height) return -1;
     return static_cast<int32_t>(s.At(x, y));

@@ -228,9 +228,12 @@ uint64_t HighSignature(Game& g) {
 
 }  // namespace
 
-Image ComposeMainWindow(Game& g) {
+// Composes into `img`, reusing its memory from frame to frame.
+void ComposeMainWindowInto(Game& g, Image& img) {
     ApplyAutoSize(g);
-    Image img = Blank(kMainClientWidth, kMainClientHeight);
+    img.width = kMainClientWidth;
+    img.height = kMainClientHeight;
+    img.pixels.assign(static_cast<size_t>(kMainClientWidth) * kMainClientHeight, 0);
     const Rect window{0, 0, kMainClientWidth, kMainClientHeight};
     for (const Control* c : g.ui.PaintOrder()) {
         if (!EffectivelyVisible(*c)) continue;
@@ -245,6 +248,11 @@ Image ComposeMainWindow(Game& g) {
             case ControlKind::Browser: break;
         }
     }
+}
+
+Image ComposeMainWindow(Game& g) {
+    Image img;
+    ComposeMainWindowInto(g, img);
     return img;
 }
 
@@ -261,7 +269,8 @@ void PresentWindows(Game& g) {
     ApplyAutoSize(g);
     const uint64_t main = MainSignature(g);
     if (!p.mainPresented || main != p.mainSignature) {
-        g.platform->Present(WindowId::Main, ComposeMainWindow(g));
+        ComposeMainWindowInto(g, p.mainImage);
+        g.platform->Present(WindowId::Main, p.mainImage);
         p.mainSignature = main;
         p.mainPresented = true;
     }

@@ -9,9 +9,8 @@
 namespace {
 
 // Asks fontconfig for the face that best stands in for `family`; sets `matched` to its family.
-std::string MatchOne(const std::string& family, bool bold, std::string& matched) {
+std::string MatchOne(FcConfig* config, const std::string& family, bool bold, std::string& matched) {
     std::string file;
-    FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return file;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -31,18 +30,17 @@ std::string MatchOne(const std::string& family, bool bold, std::string& matched)
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
-    FcConfigDestroy(config);
     return file;
 }
 
-std::string MatchFontFile(const std::string& family, bool bold) {
+std::string MatchFontFile(FcConfig* config, const std::string& family, bool bold) {
     std::string matched;
-    std::string file = MatchOne(family, bold, matched);
+    std::string file = MatchOne(config, family, bold, matched);
     // Tahoma is narrow; where it is missing, a condensed sans keeps its lines the width they were
     // laid out for (the high-score list) better than a regular one.
     if (family == "Tahoma" && matched != "Tahoma") {
         std::string condensed;
-        std::string alt = MatchOne("DejaVu Sans Condensed", bold, condensed);
+        std::string alt = MatchOne(config, "DejaVu Sans Condensed", bold, condensed);
         if (alt.find("Condensed") != std::string::npos) return alt;
     }
     return file;
@@ -54,6 +52,7 @@ TtfText::~TtfText() {
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
     if (initOk_) TTF_Quit();
+    if (fontConfig_) FcConfigDestroy(static_cast<FcConfig*>(fontConfig_));
 }
 
 _TTF_Font* TtfText::Open(const FontSpec& font) {
@@ -68,7 +67,9 @@ _TTF_Font* TtfText::Open(const FontSpec& font) {
     if (it != fonts_.end()) return it->second;
     // Point sizes are meant for a 96 dpi screen: 8.25 pt is 11 pixels.
     int px = static_cast<int>(font.hundredthsPt * 96 / 7200.0 + 0.5);
-    std::string file = MatchFontFile(font.family, font.bold);
+    // The font configuration is read once: reading it costs tens of milliseconds at start-up.
+    if (!fontConfig_) fontConfig_ = FcInitLoadConfigAndFonts();
+    std::string file = MatchFontFile(static_cast<FcConfig*>(fontConfig_), font.family, font.bold);
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
     if (!f) {
         std::fprintf(stderr, "tidebreaker: no font for %s (%s)\n", font.family, file.c_str());

@@ -23,6 +23,7 @@ public:
 
 private:
     _TTF_Font* Open(const FontSpec& font);
+    void* fontConfig_ = nullptr;  // FcConfig, kept for the life of the text service
     bool initDone_ = false;
     bool initOk_ = false;
     std::map<std::tuple<std::string, int, bool, bool>, _TTF_Font*> fonts_;

@@ -225,8 +225,13 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE: ev.kind = K::Close; pending_.push_back(ev); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = K::Activated; pending_.push_back(ev); break;
                 case SDL_WINDOWEVENT_EXPOSED: {
+                    // The texture still holds the last finished image.
                     Win& w = ev.window == WindowId::High ? high_ : main_;
-                    if (w.last.width) Show(w, w.last);
+                    if (w.texture) {
+                        SDL_RenderClear(w.renderer);
+                        SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+                        SDL_RenderPresent(w.renderer);
+                    }
                     break;
                 }
                 default: break;
@@ -282,9 +287,7 @@ void SdlPlatform::Show(Win& w, const Image& img) {
 }
 
 void SdlPlatform::Present(WindowId id, const Image& img) {
-    Win& w = id == WindowId::High ? high_ : main_;
-    w.last = img;
-    Show(w, img);
+    Show(id == WindowId::High ? high_ : main_, img);
 }
 
 void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {

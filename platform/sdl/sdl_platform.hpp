@@ -62,7 +62,6 @@ private:
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int texW = 0, texH = 0;
-        Image last;
     };
     void Translate(const SDL_Event& e);
     void Show(Win& w, const Image& img);
