@@ -64,8 +64,9 @@ void Timer3_Timer(Game& g) {
     g.Paused = kTrue;
 
     // A ship lost in the two seconds since the boss fell has already handed over to the name
-    // entry; a mission card now would let play resume behind it.
-    if (g.ShipLife <= 0) return;
+    // entry; a mission card now would let play resume behind it. The name box tells, not the hit
+    // points: a boss killed in the very frame of the last hit repairs the ship after GameOver.
+    if (g.ui.txtUsername.Visible) return;
 
     if (g.BossDefeated == kTrue) {
         SendMusicKeyword(g, "mission7");

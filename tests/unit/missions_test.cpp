@@ -8,6 +8,7 @@
 
 #include "core/events.hpp"
 #include "missions/missions.hpp"
+#include "traffic/traffic.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -174,8 +175,7 @@ TEST_F(Missions, AShipLostAfterTheBossFellGetsNoFurtherMission) {
     for (bool finalStage : {false, true}) {
         BossJustFell(finalStage ? "Final Stage" : "Stage 3");
         g().BossDefeated = finalStage ? kTrue : kFalse;
-        g().ShipLife = 0;
-        g().Paused = kTrue;
+        GameOver(g());
         Timer3_Timer(g());
         EXPECT_EQ(g().ui.Timer3.Enabled, kFalse);
         EXPECT_EQ(g().ui.Timer2.Enabled, kFalse);
