@@ -34,6 +34,10 @@ differs play1 play2 || fail "holding the right arrow changed nothing on screen"
 xdotool key --window "$WIN" Escape
 sleep 0.5
 shot paused1
+# "PAUSE" stands in black at the centre message's place, (106, 152); nothing there was black before.
+dark() { convert "$OUT_DIR/$1.png" -crop 80x24+106+152 +repage -colorspace gray -threshold 6% -negate -format '%[fx:mean]' info:; }
+awk -v p="$(dark paused1)" -v b="$(dark play2)" 'BEGIN { exit !(p > 0.08 && b < 0.02) }' ||
+    fail "no PAUSE at the centre of the playfield (dark share $(dark paused1) paused, $(dark play2) before)"
 sleep 1
 shot paused2
 differs paused1 paused2 && fail "the playfield still changes while paused"

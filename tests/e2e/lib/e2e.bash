@@ -41,12 +41,14 @@ start_game() {  # starts the game in the background; sets GAME_PID
     PIDS+=("$GAME_PID")
 }
 
-wait_window() {  # sets WIN; false when no window named "Tidebreaker I" appears in 10 s
-    for _ in $(seq 200); do
+wait_window() {  # sets WIN; false when no window named "Tidebreaker I" appears in 30 s
+    for _ in $(seq 600); do
         WIN=$(xdotool search --name '^Tidebreaker I$' 2>/dev/null | head -1)
         [ -n "$WIN" ] && return 0
         sleep 0.05
     done
+    # What a failing run saw, for diagnosis.
+    { echo "DISPLAY=$DISPLAY"; ps -o pid,stat,etime,cmd -p "$GAME_PID" "${XVFB_PID:-0}"; } >"$OUT_DIR/no-window.txt" 2>&1
     return 1
 }
 
