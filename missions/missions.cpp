@@ -22,8 +22,6 @@ const MissionRow& MissionTable(int n) {
     return rows[n - 1];
 }
 
-namespace {
-
 // The leading number of a caption's last two characters, trimmed of blanks; 0 when there is none.
 // "Stage 3" gives 3, "Final Stage" gives 0.
 int16_t TailNumber(const std::string& caption) {
@@ -34,8 +32,6 @@ int16_t TailNumber(const std::string& caption) {
     for (size_t i = a; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i) v = v * 10 + (tail[i] - '0');
     return static_cast<int16_t>(v);
 }
-
-}  // namespace
 
 int16_t StageNumber(Game& g) {
     const std::string& c = g.ui.lblMission.Caption;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Game;
 
@@ -16,6 +17,8 @@ struct MissionRow {
 
 // Row n of the table, n = 1..6.
 const MissionRow& MissionTable(int n);
+// The leading number of a caption's last two characters, trimmed of blanks; 0 when there is none.
+int16_t TailNumber(const std::string& caption);
 // The current stage, read back from the caption of lblMission ("Final Stage" gives 6).
 int16_t StageNumber(Game& g);
 // Applies row n's presentation: name, background, bar colours, boss pictures, boss name.

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The mission start reads the stage from the last two characters of the stage label, trimmed,
-// as a leading number: "Stage 1" gives 1, "Final Stage" gives 0.
-int LabelNumber(const std::string& caption) {
-    std::string tail = caption.size() > 2 ? caption.substr(caption.size() - 2) : caption;
-    size_t i = tail.find_first_not_of(' ');
-    int v = 0;
-    for (; i != std::string::npos && i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i) v = v * 10 + (tail[i] - '0');
-    return v;
-}
-
 void MoveTo00(Control& c) {
     c.Left = 0;
     c.Top = 0;
@@ -88,7 +78,8 @@ void Timer2_Timer(Game& g) {
     SetTimerEnabled(g, ui.Timer2, false);
     ui.Picture1.Visible = kFalse;
     SetTimerEnabled(g, ui.Timer1, true);
-    if (LabelNumber(ui.lblMission.Caption) == 1) {
+    // The stage label's trailing number: 1 for the first mission ("Final Stage" reads 0 here).
+    if (TailNumber(ui.lblMission.Caption) == 1) {
         g.ChargeCount = 0;
         g.SkipKeys = kTrue;
         ReseedRandom(g);
