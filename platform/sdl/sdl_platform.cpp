@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -319,7 +320,63 @@ void SdlPlatform::SetTextInput(bool on) {
 }
 
 void SdlPlatform::ShowError(const std::string& message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tidebreaker I", message.c_str(), main_.window);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tidebreaker I", message.c_str(), main_.window) == 0) return;
+    if (!main_.window) return;
+    // Where the system offers no message box (X11 without one, for instance), the window itself
+    // shows the message until the player closes it, presses a key or clicks.
+    Image img;
+    img.width = kMainW;
+    img.height = kMainH;
+    img.pixels.assign(static_cast<size_t>(kMainW) * kMainH, 0xF0F0F0);
+    FontSpec head, body;
+    head.bold = true;
+    head.hundredthsPt = 975;
+    int y = 20;
+    auto draw = [&](const FontSpec& f, const std::string& line) {
+        TextImage t = text_->Render(f, line);
+        for (int ty = 0; ty < t.height && y + ty < kMainH; ++ty)
+            for (int tx = 0; tx < t.width && 16 + tx < kMainW; ++tx) {
+                uint32_t a = t.coverage[static_cast<size_t>(ty) * static_cast<size_t>(t.width) + static_cast<size_t>(tx)];
+                uint32_t& px = img.pixels[static_cast<size_t>(y + ty) * kMainW + static_cast<size_t>(16 + tx)];
+                uint32_t grey = (0xF0 * (255 - a)) / 255;  // black ink over the light grey
+                px = grey | (grey << 8) | (grey << 16);
+            }
+        y += std::max(t.height, text_->Height(f)) + 2;
+    };
+    draw(head, "Tidebreaker I cannot start");
+    y += 8;
+    // Words wrap at the window's width; a word wider than a line (a long path) breaks anywhere.
+    std::string line;
+    auto fits = [&](const std::string& t) { return text_->Width(body, t) <= kMainW - 32; };
+    for (size_t i = 0; i < message.size();) {
+        size_t sp = message.find(' ', i);
+        std::string word = message.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+        i = sp == std::string::npos ? message.size() : sp + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (fits(candidate)) {
+            line = candidate;
+            continue;
+        }
+        if (!line.empty()) draw(body, line);
+        line.clear();
+        for (char ch : word) {
+            if (!fits(line + ch)) {
+                draw(body, line);
+                line.clear();
+            }
+            line += ch;
+        }
+    }
+    if (!line.empty()) draw(body, line);
+    y += 12;
+    draw(body, "Press a key, click, or close the window.");
+    Show(main_, img);
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONUP) break;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) break;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) Show(main_, img);
+    }
 }
 
 TextImage SdlPlatform::RenderText(const FontSpec& font, const std::string& utf8) { return text_->Render(font, utf8); }
