@@ -9,11 +9,14 @@ wait_window || { fail "no window named 'Tidebreaker I'"; exit 1; }
 geom=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {print $2}')
 [ "$geom" = "400x360" ] || fail "client area is $geom, not 400x360"
 
-sleep 1
+# (30, 170) lies in the splash's white band, clear of the bar and its texts, and in the title's sky;
+# the title replaces the splash 3 s later (the exact timing is checked on the simulated clock).
+wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
 shot splash
-sleep 2.8
+wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+sleep 0.3
 shot title
-differs splash title || fail "the title did not replace the splash after 3 s"
+differs splash title || fail "the title looks like the splash"
 
 # Play's click area lies at (68,110), 75 x 25.
 xdotool mousemove --window "$WIN" 105 122 click 1

@@ -56,6 +56,22 @@ shot() {  # NAME: screenshot of the game window into OUT_DIR/NAME.png
     import -window "$WIN" "$OUT_DIR/$1.png" 2>/dev/null
 }
 
+pixel() {  # X Y: the window's pixel as #RRGGBB
+    import -window "$WIN" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
+wait_pixel() {  # X Y WANT|!WANT SECONDS: polls until the pixel is (or, with !, is not) WANT
+    local want=$3 neg=0 p
+    [ "${want:0:1}" = "!" ] && { neg=1; want=${want:1}; }
+    for _ in $(seq $(($4 * 10))); do
+        p=$(pixel "$1" "$2")
+        if [ "$neg" = 0 ] && [ "$p" = "$want" ]; then return 0; fi
+        if [ "$neg" = 1 ] && [ -n "$p" ] && [ "$p" != "$want" ]; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
 differs() {  # A B: true when the two screenshots differ in some pixel
     local n
     n=$(compare -metric AE "$OUT_DIR/$1.png" "$OUT_DIR/$2.png" null: 2>&1)
