@@ -20,10 +20,11 @@ differs splash title || fail "the title looks like the splash"
 
 # Play's click area lies at (68,110), 75 x 25.
 xdotool mousemove --window "$WIN" 105 122 click 1
-sleep 1
+# The mission card is black there; the playfield follows it 3 s later.
+wait_pixel 30 170 '#000000' 10 || fail "Play did not show the mission card"
 shot card
-differs title card || fail "Play did not show the mission card"
-sleep 2.6
+wait_pixel 30 170 '!#000000' 10 || fail "the playfield did not follow the mission card"
+sleep 0.6
 shot play1
 differs card play1 || fail "the playfield did not follow the mission card"
 
