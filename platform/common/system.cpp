@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -71,8 +70,6 @@ bool SavePngFile(const Image& img, const std::string& path) {
 }
 
 bool SpawnDetached(const std::string& program, const std::string& arg) {
-    // Children are reaped by the system: the game never waits for them.
-    std::signal(SIGCHLD, SIG_IGN);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 
@@ -32,7 +33,10 @@ SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), text_(std::make_unique<TtfText>()) {}
+SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), text_(std::make_unique<TtfText>()) {
+    // The companion and the browser are never waited for: the system reaps them.
+    std::signal(SIGCHLD, SIG_IGN);
+}
 
 SdlPlatform::~SdlPlatform() {
     for (auto& kv : chunks_)
