@@ -1,6 +1,29 @@
 #include "core/numbers.hpp"
 
+#include <cmath>
 #include <cstdlib>
+
+Fixed Fixed::FromDouble(double v) {
+    if (!(std::fabs(v) < 0x1p49)) std::abort();
+    if (v == 0) return {};
+    // |v| is m x 2^(e - 53) with m a 53-bit integer, and 10000 is 625 x 2^4, so |v| x 10000 is
+    // exactly (m x 625) / 2^(49 - e): an integer below 2^63 over a power of two. Scaling the double
+    // by 10000 instead would round first and could land on a tie that the exact value is not.
+    int e = 0;
+    const double frac = std::frexp(std::fabs(v), &e);
+    const uint64_t n = static_cast<uint64_t>(std::ldexp(frac, 53)) * 625;
+    const int shift = 49 - e;
+    uint64_t q = 0;
+    if (shift <= 0) {
+        q = n << -shift;
+    } else if (shift < 64) {
+        q = n >> shift;
+        const uint64_t rest = n & ((uint64_t{1} << shift) - 1), half = uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }  // shift >= 64: below half of 0.0001
+    const int64_t raw = static_cast<int64_t>(q);
+    return FromRaw(v < 0 ? -raw : raw);
+}
 
 std::string Fixed::ToString() const {
     int64_t a = raw < 0 ? -raw : raw;

@@ -36,8 +36,10 @@ struct Fixed {
     static constexpr int64_t kScale = 10000;
     static constexpr Fixed FromRaw(int64_t r) { Fixed f; f.raw = r; return f; }
     static constexpr Fixed FromInt(int64_t v) { return FromRaw(v * kScale); }
-    // A double converted into the type rounds to 0.0001, ties to even.
-    static Fixed FromDouble(double v) { return FromRaw(RoundHalfEven(v * static_cast<double>(kScale))); }
+    // A double converted into the type: its exact binary value rounded to 0.0001, ties to even.
+    // Only true ties go to even; a product like 0.3545 x 0.1, a hair above 0.03545, rounds up.
+    // Defined for |v| < 2^49; the game's values are far smaller.
+    static Fixed FromDouble(double v);
 
     double ToDouble() const { return static_cast<double>(raw) / static_cast<double>(kScale); }
     // Whole pixels: nearest integer, ties to even.

@@ -31,10 +31,23 @@ TEST(Numbers, FixedProductsAndQuotientsRoundToFourDecimalsTiesToEven) {
     }
 }
 
-TEST(Numbers, FixedFromDoubleAndPrintedForm) {
-    EXPECT_EQ(Fixed::FromDouble(0.36).ToString(), "0.36");
-    EXPECT_EQ(Fixed::FromDouble(0.26244).ToString(), "0.2624");
-    EXPECT_EQ(Fixed::FromDouble(-4.0).ToString(), "-4");
+// A double holds a decimal like 0.03545 only approximately. Scaled by 10000 in double precision
+// such values land exactly on a half and would round as a tie; their exact value lies above or
+// below it. Only values a double holds exactly (1/32 = 0.03125) are true ties, going to even.
+TEST(Numbers, FixedFromDoubleRoundsTheExactValue) {
+    struct Case { double v; const char* want; };
+    const Case cases[] = {
+        {0.3545 * 0.1, "0.0355"},  // the bomb drift step at 0.3545: 0.035450000000000002...
+        {0.03545, "0.0355"},   {-0.03545, "-0.0355"}, {0.00005, "0.0001"}, {0.00025, "0.0003"},
+        {0.00035, "0.0003"},   {-0.00035, "-0.0003"}, {0.00155, "0.0015"},
+        {0.03125, "0.0312"},   {0.09375, "0.0938"},   {-0.03125, "-0.0312"},
+        {0.36, "0.36"},        {0.26244, "0.2624"},   {-4.0, "-4"}, {0.0, "0"}, {123456.78915, "123456.7891"},
+        {1e-300, "0"},         {0.00004999, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Fixed::FromDouble(c.v).ToString(), c.want) << c.v;
+}
+
+TEST(Numbers, FixedPrintedFormAndParsing) {
     EXPECT_EQ(Fixed::FromInt(6).ToString(), "6");
     EXPECT_EQ(FixedLit("2.5").Rounded(), 2);
     EXPECT_EQ(FixedLit("3.5").Rounded(), 4);

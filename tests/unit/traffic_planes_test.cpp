@@ -165,10 +165,14 @@ TEST(PlanePass, ThrottleAbove30StartsOverAndStopsThisFramesReleases) {
 }
 
 TEST(Bombs, DriftDecaysByATenthAndAddsUpTo33Pixels) {
-    struct Row { int step; const char* drift; int dx; } rows[] = {
-        {1, "3.6", 4},     {2, "3.24", 3},    {3, "2.916", 3},  {4, "2.6244", 3}, {5, "2.362", 2},
-        {6, "2.1258", 2},  {10, "1.3947", 1}, {19, "0.5403", 1}, {20, "0.4863", 0},
-    };
+    // Drift after each step of a whole fall from Y 29, worked out in exact decimals from the double
+    // product Drift x 0.1. Step 24 is where a double-rounded tenth would give 0.3191.
+    const char* drift[43] = {
+        "3.6",    "3.24",   "2.916",  "2.6244", "2.362",  "2.1258", "1.9132", "1.7219", "1.5497", "1.3947", "1.2552",
+        "1.1297", "1.0167", "0.915",  "0.8235", "0.7411", "0.667",  "0.6003", "0.5403", "0.4863", "0.4377", "0.3939",
+        "0.3545", "0.319",  "0.2871", "0.2584", "0.2326", "0.2093", "0.1884", "0.1696", "0.1526", "0.1373", "0.1236",
+        "0.1112", "0.1001", "0.0901", "0.0811", "0.073",  "0.0657", "0.0591", "0.0532", "0.0479", "0.0431"};
+    struct Row { int step; int dx; } rows[] = {{1, 4}, {2, 3}, {3, 3}, {4, 3}, {5, 2}, {6, 2}, {10, 1}, {19, 1}, {20, 0}};
     for (int sign : {+1, -1}) {
         SCOPED_TRACE(sign > 0 ? "plane flying right" : "plane flying left");
         TestGame t;
@@ -186,8 +190,9 @@ TEST(Bombs, DriftDecaysByATenthAndAddsUpTo33Pixels) {
             BombStep(g, 1);
             ++step;
             if (!b.Active) break;
+            ASSERT_LE(step, 43);
+            EXPECT_EQ(b.Drift.ToString(), (sign < 0 ? "-" : "") + std::string(drift[step - 1])) << "step " << step;
             if (next < std::size(rows) && rows[next].step == step) {
-                EXPECT_EQ(b.Drift.ToString(), (sign < 0 ? "-" : "") + std::string(rows[next].drift)) << "step " << step;
                 EXPECT_EQ(b.X - x0, sign * rows[next].dx) << "step " << step;
                 ++next;
             }
