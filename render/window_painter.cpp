@@ -98,7 +98,7 @@ Rect BoxOf(const Control& c) {
 
 // Children never paint over their parent's frame or border, nor outside it.
 Rect ChildArea(const Control& parent) {
-    const int inset = std::max<int>(parent.BorderPixels, parent.Framed ? 1 : 0);
+    const int inset = ChildInset(parent);
     Rect r = BoxOf(parent);
     return {r.x0 + inset, r.y0 + inset, r.x1 - inset, r.y1 - inset};
 }

@@ -136,12 +136,15 @@ HighWindow::HighWindow() {
     lblScore = Label("lblScore", nullptr, 12, 12, 165, 269, "", Font("Tahoma", 825, false), RGB(255, 255, 255));
 }
 
+int ChildInset(const Control& c) { return c.BorderPixels > 0 ? c.BorderPixels : c.Framed ? 1 : 0; }
+
 void ControlOrigin(const Control& c, int& x, int& y) {
     x = c.Left / kTwipsPerPixel;
     y = c.Top / kTwipsPerPixel;
+    // A framed box's (0, 0) is its first pixel inside the frame, as for the playfield's border.
     for (const Control* p = c.Parent; p; p = p->Parent) {
-        x += p->Left / kTwipsPerPixel + p->BorderPixels;
-        y += p->Top / kTwipsPerPixel + p->BorderPixels;
+        x += p->Left / kTwipsPerPixel + ChildInset(*p);
+        y += p->Top / kTwipsPerPixel + ChildInset(*p);
     }
 }
 

@@ -92,6 +92,8 @@ struct HighWindow {
 constexpr int kMainClientWidth = 400, kMainClientHeight = 360;
 constexpr int kHighClientWidth = 188, kHighClientHeight = 299;
 
+// Pixels between a control's outer edge and the place of its children: its border or its frame.
+int ChildInset(const Control& c);
 // Pixel position of a control's top-left corner in the window's client area.
 void ControlOrigin(const Control& c, int& x, int& y);
 // True when the control and all its parents are visible.

@@ -224,11 +224,22 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
         return true;
     }
     size_t open = expr.find('(');
-    if (open != std::string::npos && expr.back() == ')' && (expr.compare(0, open, "Collision") == 0 || expr.compare(0, open, "Screen") == 0)) {
+    const std::string head = open == std::string::npos ? "" : expr.substr(0, open);
+    if (expr.back() == ')' && (head == "Collision" || head == "Screen" || head == "Window")) {
         int64_t x, y;
         if (!ParsePoint(expr.substr(open + 1, expr.size() - open - 2), x, y)) { err = "bad point in " + expr; return false; }
-        bool collision = expr.compare(0, open, "Collision") == 0;
         int xi = static_cast<int>(x), yi = static_cast<int>(y);
+        if (head == "Window") {
+            // The main window as last presented, controls and all: what the player sees.
+            r = {[&sim, xi, yi] {
+                     const Image& img = sim.mainImage;
+                     if (xi < 0 || yi < 0 || xi >= img.width || yi >= img.height) return std::string("-1");
+                     return std::to_string(img.pixels[static_cast<size_t>(yi) * static_cast<size_t>(img.width) + static_cast<size_t>(xi)]);
+                 },
+                 {}};
+            return true;
+        }
+        bool collision = head == "Collision";
         r = {[&g, collision, xi, yi] {
                  const Surface& s = collision ? g.Pic2 : g.MainBoard;
                  return std::to_string(GetPixel(s, xi, yi));

@@ -46,8 +46,8 @@ TEST(WindowPainter, PlayfieldLiesInsideItsBorder) {
 
 TEST(WindowPainter, LifeBarIsWidthInTwipsRoundedAndClippedToItsBox) {
     struct Case { int32_t twips; int lastFilled; };
-    // The life box's inner area spans window columns 330..386; its frame is column 387.
-    const Case cases[] = {{846, 384}, {890, 386}, {0, 329}};
+    // The life box's inner area spans window columns 330..386; its frame is columns 329 and 387.
+    const Case cases[] = {{846, 385}, {890, 386}, {0, 329}};
     for (const Case& c : cases) {
         PainterGame t;
         Game& g = t.g();
