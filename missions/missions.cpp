@@ -59,10 +59,11 @@ void Timer3_Timer(Game& g) {
     SetTimerEnabled(g, g.ui.Timer3, false);
     g.Paused = kTrue;
 
-    // A ship lost in the two seconds since the boss fell has already handed over to the name
-    // entry; a mission card now would let play resume behind it. The name box tells, not the hit
-    // points: a boss killed in the very frame of the last hit repairs the ship after GameOver.
-    if (g.ui.txtUsername.Visible) return;
+    // A game that ended in the two seconds since its boss fell has a screen over the playfield by
+    // now: the name entry, or already the title or the next game's card. A mission card would
+    // start play behind it. What shows tells, not the hit points: a boss killed in the very frame
+    // of the last hit repairs the ship after GameOver.
+    if (PlayfieldCovered(g.ui)) return;
 
     if (g.BossDefeated == kTrue) {
         SendMusicKeyword(g, "mission7");

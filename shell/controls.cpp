@@ -154,6 +154,10 @@ bool EffectivelyVisible(const Control& c) {
     return true;
 }
 
+bool PlayfieldCovered(const MainWindow& ui) {
+    return ui.picFinal.Visible || ui.picSplash.Visible || ui.picDoor.Visible || ui.Picture1.Visible;
+}
+
 bool FontSpec::operator==(const FontSpec& o) const {
     return std::string(family) == o.family && hundredthsPt == o.hundredthsPt && bold == o.bold &&
            underline == o.underline;

@@ -98,3 +98,6 @@ int ChildInset(const Control& c);
 void ControlOrigin(const Control& c, int& x, int& y);
 // True when the control and all its parents are visible.
 bool EffectivelyVisible(const Control& c);
+// True while a screen lies over the playfield: the title, the splash or name entry, a mission
+// card or the ending picture.
+bool PlayfieldCovered(const MainWindow& ui);

@@ -62,8 +62,8 @@ protected:
         x.Blasts(2).Active = kTrue;
         x.BossShots(70).Active = kTrue;
         x.Popups(4).Life = 60;
-        x.ui.Picture1.Visible = kFalse;
-        x.ui.picFinal.Visible = kFalse;
+        // Only the playfield shows.
+        for (Control* c : {&x.ui.Picture1, &x.ui.picFinal, &x.ui.picSplash, &x.ui.picDoor}) c->Visible = kFalse;
         SetTimerEnabled(x, x.ui.Timer3, true);
     }
 
