@@ -20,6 +20,8 @@ void Timer1_Timer(Game& g) {
 
 void MainLoop(Game&) { throw LoopRestart{}; }
 
+bool FrameLoopHeld(const Game& g) { return g.Paused != 0 || PlayfieldCovered(g.ui); }
+
 void RunFrameSteps(Game& g) {
     DoKeys(g);
     CheckBossArrival(g);
@@ -43,9 +45,9 @@ namespace {
     L.AmmoTick = 0;
     L.SpawnTick = 0;
     for (;;) {
-        // Hold: always one yield per frame, then sleep between yields while paused.
+        // Hold: always one yield per frame, then sleep between yields while held.
         Yield(g);
-        while (g.Paused) {
+        while (FrameLoopHeld(g)) {
             WaitForWork(g, -1);
             Yield(g);
         }
@@ -54,6 +56,8 @@ namespace {
             WaitForWork(g, L.FrameDeadline + 1);
             Yield(g);
         }
+        // A hold that came during the wait (Esc, a mission change) holds before this frame.
+        if (FrameLoopHeld(g)) continue;
         L.FrameStartTick = g.platform->Tick();
         L.FrameDeadline = L.FrameStartTick + 28;
         ++L.Frames;

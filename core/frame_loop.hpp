@@ -8,6 +8,9 @@ void Timer1_Timer(Game& g);
 // Starts a run of the frame loop, abandoning the run in progress at once (it unwinds to the
 // driver, which then begins the new run). Does not return.
 [[noreturn]] void MainLoop(Game& g);
+// True while no frame may run: the game is paused, or a screen covers the playfield (a game that
+// is over or between missions must not play on unseen, whatever the pause key did).
+bool FrameLoopHeld(const Game& g);
 // One charge back into the hold, up to 7.
 void Addammo(Game& g);
 // The frame's steps in their fixed order, from the keyboard to the composition.
