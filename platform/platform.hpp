@@ -30,6 +30,10 @@ struct InputEvent {
     int code = 0;           // KeyPress: character code (text: first byte of `text`)
     std::string text;       // KeyPress: the typed character as UTF-8 (empty for 27, 13, 8)
     EditKey edit = EditKey::None;
+    // KeyPress and EditKey: the physical key the press came from (0 when not known), and whether
+    // it is the keyboard's auto-repeat of a key held down rather than a fresh press.
+    int key = 0;
+    bool repeat = false;
     int x = 0, y = 0;
 };
 

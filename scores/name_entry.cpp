@@ -14,6 +14,7 @@ void picFinal_Click(Game& g) {
     ui.picSplash.Visible = kTrue;
     ui.Label6.Caption = "Game over! Please enter your name:";
     ui.txtUsername.Visible = kTrue;
+    ui.NameEntryKeys.clear();
     ui.Label7.Visible = kTrue;
 }
 

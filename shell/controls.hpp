@@ -60,6 +60,9 @@ struct Timer {
 struct MainWindow {
     int16_t Minimized = 0;
     int16_t ActiveTextBox = 0;       // -1 while txtUsername has the keyboard focus
+    // Keys pressed afresh since the name entry last appeared (InputEvent::key). Auto-repeats of
+    // any other key come from a key held down since play, and the name box ignores them.
+    std::vector<int> NameEntryKeys;
 
     Control picFinal, picSplash, Shape1, sPro, Label6, txtUsername, Label7;
     Control picDoor, imgPlay, imgHS, imgOptions, imgQuit;

@@ -1,5 +1,7 @@
 // Routes window events to the handlers of the controls they reach, and edits the name box.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/ship.hpp"
@@ -67,10 +69,22 @@ size_t NextChar(const std::string& s, size_t i) {
     return i;
 }
 
-// The name box as a single-line text box: characters, Backspace, caret keys.
+// The name box as a single-line text box: characters, Backspace, caret keys, and Enter, which
+// confirms as "Okey!" does.
 void NameBoxKey(Game& g, const InputEvent& ev) {
     Control& box = g.ui.txtUsername;
-    if (!g.ui.ActiveTextBox || !EffectivelyVisible(box)) return;
+    if (!EffectivelyVisible(box)) return;
+    // A key still held from play (the space bar of the last charges) repeats into the box: only
+    // keys pressed afresh on this screen may type.
+    std::vector<int>& fresh = g.ui.NameEntryKeys;
+    const bool pressedHere = std::find(fresh.begin(), fresh.end(), ev.key) != fresh.end();
+    if (ev.repeat && !pressedHere) return;
+    if (!ev.repeat && !pressedHere) fresh.push_back(ev.key);
+    if (!g.ui.ActiveTextBox) return;
+    if (ev.kind == InputEvent::Kind::KeyPress && ev.code == 13) {
+        Label7_Click(g);
+        return;
+    }
     std::string& t = box.Text;
     size_t caret = std::min(static_cast<size_t>(std::max(box.SelStart, 0)), t.size());
     if (ev.kind == InputEvent::Kind::EditKey) {

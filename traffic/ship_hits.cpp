@@ -28,6 +28,7 @@ void GameOver(Game& g) {
     g.ui.Shape1.Visible = kFalse;
     g.ui.sPro.Visible = kFalse;
     g.ui.txtUsername.Visible = kTrue;
+    g.ui.NameEntryKeys.clear();
     g.ui.Label7.Visible = kTrue;
     g.ui.ActiveTextBox = kTrue;
     g.platform->SetTextInput(true);

@@ -51,11 +51,15 @@ std::string NextChar(const std::string& s, size_t& i) {
     return ch;
 }
 
-InputEvent KeyPressEvent(int code, const std::string& text) {
+// A key's press as the window gets it. The simulated keyboard names each key by its character
+// code, so the key and the code are the same number.
+InputEvent KeyPressEvent(int code, const std::string& text, bool repeat = false) {
     InputEvent ev;
     ev.kind = InputEvent::Kind::KeyPress;
     ev.code = code;
     ev.text = text;
+    ev.key = code;
+    ev.repeat = repeat;
     return ev;
 }
 
@@ -124,30 +128,36 @@ void ScriptRunner::Act() {
     throw ProgramExit{Status()};
 }
 
-bool ScriptRunner::InputKey(const std::string& key, bool down, bool up) {
-    PollKey pk;
+void ScriptRunner::InputKey(const std::string& key, bool down, bool up, bool repeat) {
+    PollKey pk = PollKey::Left;
+    int code = 0;
+    std::string text;
     if (key == "left") pk = PollKey::Left;
     else if (key == "right") pk = PollKey::Right;
     else if (key == "space") pk = PollKey::Space;
-    else {
-        int code;
-        std::string text;
-        if (key == "esc") code = 27;
-        else if (key == "enter") code = 13;
-        else if (key == "backspace") code = 8;
-        else if (!key.empty() && (static_cast<unsigned char>(key[0]) >= 0x80 ? key.size() <= 4 : key.size() == 1)) {
-            code = static_cast<unsigned char>(key[0]);
-            text = key;
-        } else {
-            Fail("unknown key " + key);
-        }
-        if (down) sim_.Push(KeyPressEvent(code, text));
-        return down;
+    else if (key == "esc") code = 27;
+    else if (key == "enter") code = 13;
+    else if (key == "backspace") code = 8;
+    else if (!key.empty() && (static_cast<unsigned char>(key[0]) >= 0x80 ? key.size() <= 4 : key.size() == 1)) {
+        code = static_cast<unsigned char>(key[0]);
+        text = key;
+    } else {
+        Fail("unknown key " + key);
     }
+    if (repeat) {
+        if (!keysDown_.count(key)) Fail("repeat: " + key + " is not down");
+    } else if (down && !up) {
+        keysDown_.insert(key);
+    } else if (!down) {
+        keysDown_.erase(key);
+    }
+    // The space bar types a blank only while the name box takes text, as on a real keyboard.
+    if (key == "space" && down && sim_.textInput) sim_.Push(KeyPressEvent(32, " ", repeat));
+    if (code && down) sim_.Push(KeyPressEvent(code, text, repeat));
+    if (code || repeat) return;
     if (down && up) sim_.Tap(pk);
     else if (down) sim_.Press(pk);
     else sim_.Release(pk);
-    return false;
 }
 
 std::string ScriptRunner::Centre(const std::string& name, int& x, int& y) {
@@ -188,7 +198,17 @@ bool ScriptRunner::Execute(const std::string& line) {
     }
     if (cmd == "down" || cmd == "up" || cmd == "tap") {
         if (rest.empty()) Fail(cmd + " needs a key");
-        InputKey(rest, cmd != "up", cmd == "tap");
+        InputKey(rest, cmd != "up", cmd == "tap", false);
+        return true;
+    }
+    if (cmd == "repeat") {
+        // repeat KEY [N]: the keyboard's auto-repeat of a key held down, N times (1 by default).
+        std::string key, count;
+        Split(rest, key, count);
+        int64_t n = 1;
+        if (key.empty()) Fail("repeat needs a key");
+        if (!count.empty() && (!ParseCount(count, n) || n < 1 || n > 1000)) Fail("bad number: " + count);
+        for (int64_t i = 0; i < n; ++i) InputKey(key, true, false, true);
         return true;
     }
     if (cmd == "type") {

@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/sim/bot.hpp"
@@ -30,7 +31,7 @@ private:
     int64_t ScriptLimit();
     [[noreturn]] void Fail(const std::string& message);
     bool Execute(const std::string& line);  // true when the game must run before the next command
-    bool InputKey(const std::string& key, bool down, bool up);
+    void InputKey(const std::string& key, bool down, bool up, bool repeat);
     std::string Centre(const std::string& name, int& x, int& y);
 
     Game& g_;
@@ -48,5 +49,6 @@ private:
     int64_t botWake_ = 0;
     RunnerLimits limits_;
     bool checkOn_ = false;
+    std::set<std::string> keysDown_;  // keys the script holds down, which `repeat` may repeat
     InvariantChecker checker_;
 };

@@ -163,6 +163,11 @@ void SdlPlatform::Translate(const SDL_Event& e) {
             ev.window = Which(e.key.windowID);
             // The steering keys count by physical position, whatever the layout.
             SDL_Scancode sc = e.key.keysym.scancode;
+            ev.key = static_cast<int>(sc);
+            ev.repeat = e.key.repeat != 0;
+            // The character it types, if any, follows as SDL_TEXTINPUT and comes from this key.
+            lastKeyDown_ = ev.key;
+            lastKeyRepeat_ = ev.repeat;
             if (!e.key.repeat) {
                 if (sc == SDL_SCANCODE_LEFT) latched_[0] = true;
                 if (sc == SDL_SCANCODE_RIGHT) latched_[1] = true;
@@ -177,6 +182,8 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                 ev.kind = K::KeyPress;
                 ev.code = code;
                 pending_.push_back(ev);
+                lastKeyDown_ = 0;  // these type no text
+                lastKeyRepeat_ = false;
                 break;
             }
             EditKey edit = EditKey::None;
@@ -192,8 +199,18 @@ void SdlPlatform::Translate(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_KEYUP:
+            if (static_cast<int>(e.key.keysym.scancode) == lastKeyDown_) {
+                lastKeyDown_ = 0;
+                lastKeyRepeat_ = false;
+            }
+            break;
         case SDL_TEXTINPUT: {
             ev.window = Which(e.text.windowID);
+            ev.key = lastKeyDown_;
+            ev.repeat = lastKeyRepeat_;
+            lastKeyDown_ = 0;
+            lastKeyRepeat_ = false;
             const std::string text = e.text.text;
             for (size_t i = 0; i < text.size();) {
                 unsigned char c = static_cast<unsigned char>(text[i]);

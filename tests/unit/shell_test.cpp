@@ -54,8 +54,8 @@ TEST(Shell, NameBoxEditsAsATextBoxAndRefusesWhatTheFileCannotKeep) {
     edit(EditKey::End);
     key(8, "");
     EXPECT_EQ(g.ui.txtUsername.Text, "bc");
-    // Enter and Esc toggle the pause and type nothing.
-    key(13, "");
+    // Esc toggles the pause and types nothing (Enter confirms the name: a scenario shows it).
+    key(27, "");
     key(27, "");
     EXPECT_EQ(g.ui.txtUsername.Text, "bc");
     EXPECT_EQ(g.Paused, 0);
