@@ -1,8 +1,11 @@
 // Rules the game's state keeps after every frame: ranges, counters against their tables, and
-// freed records cleared, with the documented exceptions followed exactly.
+// freed records cleared, with the documented exceptions followed exactly; and that play goes on.
 #include "app/sim/invariants.hpp"
 
 #include <sstream>
+
+#include "core/frame_loop.hpp"
+#include "platform/platform.hpp"
 
 namespace {
 
@@ -105,15 +108,20 @@ InvariantChecker::Look InvariantChecker::Take(const Game& g) {
     k.chargeCount = g.ChargeCount;
     k.subsSunk = g.SubsSunk;
     k.titleShown = g.ui.picDoor.Visible != 0;
+    k.nameEntryShown = EffectivelyVisible(g.ui.txtUsername);
+    k.endingShown = g.ui.picFinal.Visible != 0;
     k.timer2 = g.ui.Timer2;
     k.timer3 = g.ui.Timer3;
     k.stage = g.ui.lblMission.Caption;
+    k.tick = g.platform->Tick();
     return k;
 }
 
 void InvariantChecker::Start(const Game& g) {
     last_ = Take(g);
     started_ = true;
+    lastProgress_ = last_.tick;
+    heldAtLastLook_ = FrameLoopHeld(g);
     subDrift_ = planeDrift_ = chargeDrift_ = 0;
     // What was freed before we looked cannot be told apart: take leftovers as freed wholesale.
     for (size_t i = 0; i < 30; ++i) {
@@ -171,20 +179,76 @@ void InvariantChecker::Follow(const Look& before, const Look& now) {
     MarkKept(keptShots_, before.shots, now.shots, reset);
 }
 
+// The games as they begin and end, and the missions won in them. A game ends in a game over
+// (the name entry comes up over play) or in the ending; the next one begins only after that.
+std::string InvariantChecker::Count(const Look& before, const Look& now) {
+    const bool endingBegan = now.endingShown && !before.endingShown;
+    const bool gameOver = now.nameEntryShown && !before.nameEntryShown && !before.endingShown;
+    if (before.titleShown && !now.titleShown) {
+        if (tally_.games > 0 && !gameEnded_)
+            return "game " + std::to_string(tally_.games + 1) + " began before game " + std::to_string(tally_.games) +
+                   " ended in a game over or the ending (frame " + std::to_string(now.frames) + ")";
+        ++tally_.games;
+        gameEnded_ = false;
+        afterAWin_ = tally_.won > 0;
+    }
+    if (gameOver) ++tally_.lost;
+    if (endingBegan) ++tally_.won;
+    if (gameOver || endingBegan) gameEnded_ = true;
+    const bool missionChange = Fired(before.timer3, now.timer3) && now.stage != before.stage;
+    if (missionChange || endingBegan) {
+        if (tally_.games >= 2) ++tally_.laterMissions;
+        if (afterAWin_) ++tally_.missionsAfterAWin;
+    }
+    return "";
+}
+
+// Play goes on. A game held by the pause or a screen over the playfield has a screen waiting for
+// the player (the title, the name entry, the ending, the "PAUSE" the player asked for) or a timer
+// on that will release it; a game that nothing holds runs frames.
+std::string InvariantChecker::JudgeProgress(const Game& g, const Look& before, const Look& now) {
+    const MainWindow& ui = g.ui;
+    const bool wasHeld = heldAtLastLook_;
+    heldAtLastLook_ = FrameLoopHeld(g);
+    if (heldAtLastLook_) {
+        lastProgress_ = now.tick;
+        const bool waits = now.titleShown || now.nameEntryShown || now.endingShown ||
+                           (ui.Label1.Visible && ui.Label1.Caption == "PAUSE");
+        const bool released = ui.Timer2.Enabled || ui.Timer3.Enabled || ui.Timer4.Enabled;
+        if (waits || released) return "";
+        std::ostringstream s;
+        s << "the game is held (Paused " << g.Paused << ") with no screen waiting for the player and no timer on to"
+          << " release it: Label1 " << (ui.Label1.Visible ? "shows \"" + ui.Label1.Caption + "\"" : "hidden")
+          << ", stage \"" << ui.lblMission.Caption << "\" (frame " << now.frames << ")";
+        return s.str();
+    }
+    // Released somewhere since the last look, it gets its second from now.
+    if (now.frames != before.frames || wasHeld) {
+        lastProgress_ = now.tick;
+    } else if (now.tick - lastProgress_ > 1000) {
+        return "nothing holds the game, yet no frame has run for " + std::to_string(now.tick - lastProgress_) +
+               " ms (frame " + std::to_string(now.frames) + ")";
+    }
+    return "";
+}
+
 std::string InvariantChecker::Observe(const Game& g) {
     if (!started_) Start(g);
     Look now = Take(g);
     Follow(last_, now);
+    std::string broken = Count(last_, now);
+    if (broken.empty()) broken = JudgeProgress(g, last_, now);
     const int64_t ran = now.frames - last_.frames;
     const Look before = std::move(last_);
     last_ = std::move(now);
+    if (!broken.empty()) return broken;
     if (ran == 0) return "";
     if (ran > 1) {
         // Every frame ends in a wait, so this would mean frames ran without one.
         return std::to_string(ran) + " frames ran between two waits (frame " + std::to_string(last_.frames) + ")";
     }
 
-    std::string broken = Judge(g, last_);
+    broken = Judge(g, last_);
     if (!broken.empty()) return broken;
     // A free popup keeps its fields only through the frame in which it ran out; the next
     // AdvancePopups clears them, and a reset's leftovers are cleared by this frame's.

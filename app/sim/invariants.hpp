@@ -17,6 +17,13 @@ public:
     // Empty when all holds, else what broke.
     std::string Observe(const Game& g);
 
+    // What the checked play went through: games begun, games that ended in a game over or in the
+    // ending, and missions won in games after the first and in games after a won one.
+    struct Tally {
+        int games = 0, lost = 0, won = 0, laterMissions = 0, missionsAfterAWin = 0;
+    };
+    const Tally& Played() const { return tally_; }
+
 private:
     // What one look keeps of the game.
     struct Look {
@@ -29,16 +36,24 @@ private:
         Table<PopupRec, 10> popups;
         Table<BossShotRec, 70> shots;
         int16_t subCount = 0, planeCount = 0, chargeCount = 0, subsSunk = 0;
-        bool titleShown = false;
+        bool titleShown = false, nameEntryShown = false, endingShown = false;
         Timer timer2, timer3;
         std::string stage;
+        int64_t tick = 0;
     };
     static Look Take(const Game& g);
     void Follow(const Look& before, const Look& now);
+    std::string Count(const Look& before, const Look& now);
     std::string Judge(const Game& g, const Look& now) const;
+    std::string JudgeProgress(const Game& g, const Look& before, const Look& now);
 
     bool started_ = false;
     Look last_;
+    Tally tally_;
+    bool gameEnded_ = false;       // the current game has reached a game over or the ending
+    bool afterAWin_ = false;       // a game was won before the current one began
+    int64_t lastProgress_ = 0;     // tick of the latest frame, or of the latest look at a held game
+    bool heldAtLastLook_ = false;
     // Counter minus the records it counts, as the game's rules have left it.
     int subDrift_ = 0, planeDrift_ = 0, chargeDrift_ = 0;
     // Records freed wholesale by a new game or mission: they keep their old fields until reused.

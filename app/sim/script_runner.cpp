@@ -160,6 +160,21 @@ void ScriptRunner::InputKey(const std::string& key, bool down, bool up, bool rep
     else sim_.Release(pk);
 }
 
+// The checked play's tally: games begun, lost and won, missions won in later games.
+bool ScriptRunner::ReadPlayed(const std::string& expr, std::string& value) {
+    const InvariantChecker::Tally& t = checker_.Played();
+    int n;
+    if (expr == "Games") n = t.games;
+    else if (expr == "GamesLost") n = t.lost;
+    else if (expr == "GamesWon") n = t.won;
+    else if (expr == "LaterMissionsWon") n = t.laterMissions;
+    else if (expr == "MissionsWonAfterAWin") n = t.missionsAfterAWin;
+    else return false;
+    if (!checkOn_) Fail(expr + " is counted only under check on");
+    value = std::to_string(n);
+    return true;
+}
+
 std::string ScriptRunner::Centre(const std::string& name, int& x, int& y) {
     Control* c = g_.ui.Find(name);
     if (!c) return "unknown control " + name;
@@ -271,7 +286,7 @@ bool ScriptRunner::Execute(const std::string& line) {
         std::string expr, value;
         if (rest.empty()) Fail("print needs a name");
         while (words >> expr) {
-            if (!ReadName(g_, sim_, expr, value, err)) Fail(err);
+            if (!ReadPlayed(expr, value) && !ReadName(g_, sim_, expr, value, err)) Fail(err);
             std::printf("%s=%s\n", expr.c_str(), value.c_str());
         }
         std::fflush(stdout);
@@ -288,7 +303,7 @@ bool ScriptRunner::Execute(const std::string& line) {
         std::string expr, want, got;
         Split(rest, expr, want);
         if (expr.empty()) Fail("expect needs a name");
-        if (!ReadName(g_, sim_, expr, got, err)) Fail(err);
+        if (!ReadPlayed(expr, got) && !ReadName(g_, sim_, expr, got, err)) Fail(err);
         if (got != want) {
             std::fprintf(stderr, "line %d: expect %s: wanted %s, got %s\n", lineNo_, expr.c_str(), want.c_str(), got.c_str());
             failed_ = true;

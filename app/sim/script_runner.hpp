@@ -33,6 +33,7 @@ private:
     bool Execute(const std::string& line);  // true when the game must run before the next command
     void InputKey(const std::string& key, bool down, bool up, bool repeat);
     std::string Centre(const std::string& name, int& x, int& y);
+    bool ReadPlayed(const std::string& expr, std::string& value);
 
     Game& g_;
     SimPlatform& sim_;

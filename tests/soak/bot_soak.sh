@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The bot plays game after game for SECONDS of simulated time under the sanitizers, the game's
-# invariants checked after every frame. Phases of plain play (long boss fights, lost games)
-# alternate with phases where the boss is left one strike from defeat, so that missions advance.
-# Then a second run on the same folder must read back from data.dat exactly the table the first
-# run ended with: no ranked score is lost.
+# invariants checked after every frame, and with them that play goes on: a game held with nothing
+# to release it, or not held and yet running no frames, ends the run. Phases of plain play (long
+# boss fights, lost games) alternate with phases where a boss with one hit point left is brought on
+# every five seconds and the ship kept whole, so that missions, and whole games, are won after
+# earlier games. Then a second run on the same folder must read back from data.dat exactly the
+# table the first run ended with: no ranked score is lost.
 # usage: bot_soak.sh GAME_DIR SECONDS [SEED]
 set -u
 sim=$1/tidebreaker-sim
@@ -23,10 +25,15 @@ for i in $(seq 1 10); do table+=" HighScores($i).Name HighScores($i).Score HighS
     echo "check on"
     echo "bot on"
     for ((t = 0; t < seconds; t += 5)); do
-        if [ $(((t / phase) % 2)) = 1 ]; then echo "set BossLife 1"; fi
+        if [ $(((t / phase) % 2)) = 1 ]; then
+            # Wherever the game is, a boss one strike from defeat, at a depth the bot can reach.
+            printf '%s\n' "set BossActive -1" "set BossMaxLife 12" "set BossLife 1" "set BossY 200" \
+                "set BossTargetY 200" "set ShipLife 20"
+        fi
         echo "wait 5000"
     done
     echo "print Companion StageNumber Tick Frames"
+    echo "print Games GamesLost GamesWon LaterMissionsWon MissionsWonAfterAWin"
     echo "print$table"
 } > "$work/soak.scn"
 echo "print$table" > "$work/reread.scn"
@@ -35,16 +42,29 @@ start=$(date +%s)
 "$sim" --dir "$work/data" "$work/soak.scn" > "$work/soak.out" 2> "$work/soak.err"
 status=$?
 echo "soak of $seconds s simulated: status $status, $(($(date +%s) - start)) s wall"
-grep -E '^(Companion|Tick|Frames)=' "$work/soak.out"
+grep -E '^(Companion|Tick|Frames|Games|GamesLost|GamesWon|LaterMissionsWon|MissionsWonAfterAWin)=' "$work/soak.out"
 if [ "$status" != 0 ]; then
     echo "FAIL: the soak run ended with status $status"
     tail -n 40 "$work/soak.err"
-    fail=1
+    exit 1
 fi
 
-games=$(sed -n 's/^Companion=//p' "$work/soak.out")
+value() { sed -n "s/^$1=//p" "$work/soak.out"; }
+games=$(value Games) lost=$(value GamesLost) won=$(value GamesWon)
+later=$(value LaterMissionsWon) afterWin=$(value MissionsWonAfterAWin)
 if [ "${games:-0}" -lt 2 ]; then
-    echo "FAIL: only ${games:-0} game(s) started; the soak should play several"
+    echo "FAIL: only ${games:-0} game(s) began; the soak should play several"
+    fail=1
+elif [ $((${lost:-0} + ${won:-0})) -lt $((games - 1)) ]; then
+    echo "FAIL: of $games games only $lost ended in a game over and $won in the ending"
+    fail=1
+fi
+if [ "${later:-0}" -lt 1 ]; then
+    echo "FAIL: no mission was won in a game after the first"
+    fail=1
+fi
+if [ "$seconds" -ge 600 ] && [ "${afterWin:-0}" -lt 1 ]; then
+    echo "FAIL: no game was won and followed by a game that won a mission"
     fail=1
 fi
 

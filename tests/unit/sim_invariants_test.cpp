@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "app/sim/invariants.hpp"
+#include "core/events.hpp"
+#include "core/ship.hpp"
 #include "test_support.hpp"
 #include "traffic/traffic.hpp"
 
@@ -23,7 +25,8 @@ SubRec Afloat(int x, int y) {
 
 // A game in play: the ship out, a charge in the water, two submarines and a plane about.
 void InPlay(Game& g) {
-    g.ui.picDoor.Visible = kFalse;
+    for (Control* c : {&g.ui.picDoor, &g.ui.picSplash, &g.ui.Picture1}) c->Visible = kFalse;
+    g.ui.Timer4.Enabled = kFalse;
     g.ShipX = 200;
     g.ShipY = 104;
     g.ShipLife = 20;
@@ -73,6 +76,55 @@ TEST(SimInvariants, BrokenStateIsReported) {
         c.breakIt(g);
         FrameRan(g);
         EXPECT_NE(check.Observe(g).find(c.report), std::string::npos) << check.Observe(g);
+    }
+}
+
+// Play goes on: a held game waits for the player or for a timer; a game nothing holds runs
+// frames; a game ends in a game over or the ending before the next begins.
+TEST(SimInvariants, AGameThatCannotGoOnIsReported) {
+    using Step = std::function<void(Game&, SimPlatform&)>;
+    struct Case {
+        const char* what;
+        Step act, then;      // `then`, if any, after a first look that finds nothing wrong
+        const char* report;  // nullptr: all is well
+    } cases[] = {
+        {"held after a boss, no card, no timer",
+         [](Game& g, SimPlatform&) { g.Paused = kTrue; g.ui.Label1.Caption = "Mission Complete!"; g.ui.Label1.Visible = kTrue; },
+         nullptr,
+         "held (Paused -1) with no screen waiting for the player and no timer on to release it: Label1 shows "
+         "\"Mission Complete!\""},
+        {"held by the player's pause", [](Game& g, SimPlatform&) { MinimizePause(g); }, nullptr, nullptr},
+        {"held with the mission change due",
+         [](Game& g, SimPlatform&) { g.Paused = kTrue; SetTimerEnabled(g, g.ui.Timer3, true); }, nullptr, nullptr},
+        {"held by the name entry", [](Game& g, SimPlatform&) { GameOver(g); g.Paused = kFalse; }, nullptr, nullptr},
+        {"held by a card with nothing to lift it", [](Game& g, SimPlatform&) { g.ui.Picture1.Visible = kTrue; }, nullptr,
+         "held (Paused 0)"},
+        {"not held, no frame for a second", [](Game&, SimPlatform& sim) { sim.tick += 1001; }, nullptr,
+         "nothing holds the game, yet no frame has run for 1001 ms"},
+        {"not held, frames running", [](Game& g, SimPlatform& sim) { sim.tick += 1001; FrameRan(g); }, nullptr, nullptr},
+        {"back on the title with no end, then a new game", [](Game& g, SimPlatform&) { g.ui.picDoor.Visible = kTrue; },
+         [](Game& g, SimPlatform&) { g.ui.picDoor.Visible = kFalse; },
+         "game 2 began before game 1 ended in a game over or the ending"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame t;
+        Game& g = t.g();
+        InPlay(g);
+        g.ui.picDoor.Visible = kTrue;
+        InvariantChecker check;
+        check.Start(g);
+        g.ui.picDoor.Visible = kFalse;  // a game begins
+        ASSERT_EQ(check.Observe(g), "");
+        c.act(g, *t.sim);
+        std::string verdict = check.Observe(g);
+        if (c.then) {
+            ASSERT_EQ(verdict, "");
+            c.then(g, *t.sim);
+            verdict = check.Observe(g);
+        }
+        if (c.report) EXPECT_NE(verdict.find(c.report), std::string::npos) << verdict;
+        else EXPECT_EQ(verdict, "");
     }
 }
 
