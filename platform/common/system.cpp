@@ -69,7 +69,7 @@ bool SavePngFile(const Image& img, const std::string& path) {
     return ok;
 }
 
-bool SpawnDetached(const std::string& program, const std::string& arg) {
+pid_t SpawnProgram(const std::string& program, const std::string& arg) {
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
@@ -85,7 +85,7 @@ bool SpawnDetached(const std::string& program, const std::string& arg) {
                  ? posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ)
                  : posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
-    return rc == 0;
+    return rc == 0 ? pid : -1;
 }
 
 std::string ShortDateToday() {

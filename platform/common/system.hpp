@@ -1,6 +1,8 @@
 // Services both platforms share: the program folder, pictures, processes, the date, the lock.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/platform.hpp"
@@ -11,8 +13,9 @@ std::string ExecutableDir();
 bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error);
 // Writes a 0x00BBGGRR image as a PNG; false on failure.
 bool SavePngFile(const Image& img, const std::string& path);
-// Starts a program by path with no arguments: no shell, no wait, its own process group.
-bool SpawnDetached(const std::string& program, const std::string& arg = std::string());
+// Starts a program (a path, or a name looked up in PATH) with at most one argument: no shell, no
+// wait, its own process group. Returns its process id, or -1; the caller reaps it.
+pid_t SpawnProgram(const std::string& program, const std::string& arg = std::string());
 // Today's date in the locale's short date format (at most 16 bytes).
 std::string ShortDateToday();
 // Takes this user's single-instance lock; the system releases it when the process ends.

@@ -5,11 +5,12 @@
 #include <SDL_mixer.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kMainW = 400, kMainH = 360, kHighW = 188, kHighH = 299;
+// While a launched program runs, an otherwise endless wait wakes this often to reap it when it ends.
+constexpr int kReapEveryMs = 1000;
 
 SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -33,10 +36,7 @@ SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), text_(std::make_unique<TtfText>()) {
-    // The companion and the browser are never waited for: the system reaps them.
-    std::signal(SIGCHLD, SIG_IGN);
-}
+SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), text_(std::make_unique<TtfText>()) {}
 
 SdlPlatform::~SdlPlatform() {
     for (auto& kv : chunks_)
@@ -275,16 +275,34 @@ bool SdlPlatform::NextEvent(InputEvent& ev) {
     return true;
 }
 
+void SdlPlatform::ReapChildren() {
+    std::erase_if(children_, [](pid_t pid) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
 void SdlPlatform::WaitUntil(int64_t until) {
+    ReapChildren();
     if (!pending_.empty()) return;
     SDL_Event e;
-    if (until < 0) {
-        if (SDL_WaitEvent(&e)) Translate(e);
-        return;
+    for (;;) {
+        int64_t wait = -1;  // milliseconds; -1 for no limit
+        if (until >= 0) {
+            int64_t now = Tick();
+            if (until <= now) return;
+            wait = until - now;
+        }
+        bool reapLater = !children_.empty() && (wait < 0 || wait > kReapEveryMs);
+        if (reapLater) wait = kReapEveryMs;
+        if (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
+            Translate(e);
+            return;
+        }
+        if (!reapLater) return;
+        ReapChildren();
     }
-    int64_t now = Tick();
-    if (until <= now) return;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now))) Translate(e);
 }
 
 uint64_t SdlPlatform::SeedEntropy() {
@@ -426,7 +444,20 @@ void SdlPlatform::StopWave() {
     if (audioUp_) Mix_HaltChannel(0);
 }
 
-bool SdlPlatform::Launch(const std::string& program) { return SpawnDetached(program); }
-bool SdlPlatform::OpenPage(const std::string& path) { return SpawnDetached("xdg-open", path); }
+// Launched programs are reaped one by one in the waits; SIGCHLD keeps its default, so the
+// processes SDL itself starts and waits for (its X11 message box) are left to SDL.
+bool SdlPlatform::Launch(const std::string& program) {
+    ReapChildren();
+    pid_t pid = SpawnProgram(program);
+    if (pid > 0) children_.push_back(pid);
+    return pid > 0;
+}
+
+bool SdlPlatform::OpenPage(const std::string& path) {
+    ReapChildren();
+    pid_t pid = SpawnProgram("xdg-open", path);
+    if (pid > 0) children_.push_back(pid);
+    return pid > 0;
+}
 std::string SdlPlatform::TodayShortDate() { return ShortDateToday(); }
 bool SdlPlatform::IsOnlyInstance() { return TakeInstanceLock(); }

@@ -2,10 +2,13 @@
 // SDL2_ttf for text.
 #pragma once
 
+#include <sys/types.h>
+
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -68,6 +71,7 @@ private:
     bool CreateWindow(Win& w, const char* title, int width, int height, const char* iconFile, bool shown);
     WindowId Which(uint32_t windowId) const;
     void OpenAudio();
+    void ReapChildren();
 
     std::string programDir_;
     bool videoUp_ = false;
@@ -81,4 +85,5 @@ private:
     std::unique_ptr<TtfText> text_;
     bool audioTried_ = false, audioUp_ = false, audioWarned_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::vector<pid_t> children_;  // launched programs not yet reaped: the companion, the browser opener
 };
