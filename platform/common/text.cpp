@@ -127,3 +127,45 @@ int TtfText::Height(const FontSpec& font) {
     TTF_Font* f = Open(font);
     return f ? TTF_FontHeight(f) : 0;
 }
+
+size_t CountCharacters(const std::string& utf8) {
+    size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::vector<std::string> WrapWords(const std::string& text, const std::function<bool(const std::string&)>& fits) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size();) {
+        size_t sp = text.find(' ', i);
+        std::string word = text.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+        i = sp == std::string::npos ? text.size() : sp + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (fits(candidate)) {
+            line = candidate;
+            continue;
+        }
+        if (fits(word)) {
+            lines.push_back(line);
+            line = word;
+            continue;
+        }
+        // Too long for any line: it carries on from the current one.
+        if (!line.empty()) line += ' ';
+        for (size_t c = 0; c < word.size();) {
+            size_t n = 1;
+            while (c + n < word.size() && (static_cast<unsigned char>(word[c + n]) & 0xC0) == 0x80) ++n;
+            std::string ch = word.substr(c, n);
+            if (!line.empty() && !fits(line + ch)) {
+                if (line.back() == ' ') line.pop_back();
+                lines.push_back(line);
+                line.clear();
+            }
+            line += ch;
+            c += n;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}

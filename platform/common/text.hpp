@@ -2,9 +2,11 @@
 // Verdana, at the pixel size of the point size on a 96 dpi screen.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/platform.hpp"
 
@@ -28,3 +30,9 @@ private:
     bool initOk_ = false;
     std::map<std::tuple<std::string, int, bool, bool>, _TTF_Font*> fonts_;
 };
+
+// Breaks text into lines at spaces so that each line `fits`; a word too long for a line of its own
+// (a long path) breaks between any two characters, never inside one UTF-8 character.
+std::vector<std::string> WrapWords(const std::string& text, const std::function<bool(const std::string&)>& fits);
+// Characters (UTF-8 code points) in `utf8`.
+size_t CountCharacters(const std::string& utf8);

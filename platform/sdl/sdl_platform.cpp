@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@ namespace {
 constexpr int kMainW = 400, kMainH = 360, kHighW = 188, kHighH = 299;
 // While a launched program runs, an otherwise endless wait wakes this often to reap it when it ends.
 constexpr int kReapEveryMs = 1000;
+// SDL's X11 message box draws each line as given, however wide, in a 12-point core font (up to
+// about 10 pixels a character at 100 dpi): lines of this many characters keep it within a
+// 1024-pixel screen.
+constexpr size_t kBoxColumns = 60;
 
 SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -33,6 +38,76 @@ SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
     SDL_UnlockSurface(s);
     return s;
 }
+
+// Text building for the signal handler below, async-signal-safe: each writes at `p` and returns
+// the end of what it wrote.
+char* AppendText(char* p, const char* text) {
+    while (*text) *p++ = *text++;
+    return p;
+}
+char* AppendNumber(char* p, long value) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0) *p++ = digits[--n];
+    return p;
+}
+
+// While a start-up error is shown, an interrupt or termination request ends the program at once,
+// and first the processes it started: SDL's X11 message box runs in a child process that SDL
+// waits for without end (retrying on EINTR), so SDL's own handler, which only queues a quit
+// event, would leave both running. The child inherits this handler and leaves the same way.
+void EndWithChildren(int) {
+    char path[64];
+    char* p = AppendText(path, "/proc/self/task/");
+    p = AppendNumber(p, static_cast<long>(getpid()));  // the main thread, which SDL forks from
+    p = AppendText(p, "/children");
+    *p = '\0';
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buf[1024];
+        ssize_t n = read(fd, buf, sizeof buf);
+        close(fd);
+        long pid = 0;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buf[i] >= '0' && buf[i] <= '9') {
+                pid = pid * 10 + (buf[i] - '0');
+            } else {
+                if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
+                pid = 0;
+            }
+        }
+        if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    _exit(1);
+}
+
+// Puts EndWithChildren in charge of SIGTERM and SIGINT for its lifetime; a signal ignored when
+// the game started (SIGINT of a background job) stays ignored.
+class EndOnSignal {
+public:
+    EndOnSignal() {
+        struct sigaction sa{};
+        sa.sa_handler = EndWithChildren;
+        sigemptyset(&sa.sa_mask);
+        for (int i = 0; i < 2; ++i) {
+            sigaction(kSignals[i], nullptr, &old_[i]);
+            if (old_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &sa, nullptr);
+        }
+    }
+    ~EndOnSignal() {
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &old_[i], nullptr);
+    }
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+private:
+    static constexpr int kSignals[2] = {SIGTERM, SIGINT};
+    struct sigaction old_[2]{};
+};
 
 }  // namespace
 
@@ -359,10 +434,19 @@ void SdlPlatform::SetTextInput(bool on) {
 }
 
 void SdlPlatform::ShowError(const std::string& message) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tidebreaker I", message.c_str(), main_.window) == 0) return;
+    EndOnSignal endOnSignal;
+    // The message shows once: in SDL's box, alone and centred on the screen, with the empty game
+    // window out of the way (SDL would place a box tied to it off to the side).
+    std::string boxText;
+    for (const std::string& line :
+         WrapWords(message, [](const std::string& l) { return CountCharacters(l) <= kBoxColumns; }))
+        boxText += (boxText.empty() ? "" : "\n") + line;
+    if (main_.window) SDL_HideWindow(main_.window);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tidebreaker I", boxText.c_str(), nullptr) == 0) return;
     if (!main_.window) return;
-    // Where the system offers no message box (X11 without one, for instance), the window itself
-    // shows the message until the player closes it, presses a key or clicks.
+    // Where the system offers no message box (an X server without core fonts, for instance), the
+    // window itself shows the message until the player closes it, presses a key or clicks.
+    SDL_ShowWindow(main_.window);
     Image img;
     img.width = kMainW;
     img.height = kMainH;
@@ -384,29 +468,9 @@ void SdlPlatform::ShowError(const std::string& message) {
     };
     draw(head, "Tidebreaker I cannot start");
     y += 8;
-    // Words wrap at the window's width; a word wider than a line (a long path) breaks anywhere.
-    std::string line;
-    auto fits = [&](const std::string& t) { return text_->Width(body, t) <= kMainW - 32; };
-    for (size_t i = 0; i < message.size();) {
-        size_t sp = message.find(' ', i);
-        std::string word = message.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-        i = sp == std::string::npos ? message.size() : sp + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (fits(candidate)) {
-            line = candidate;
-            continue;
-        }
-        if (!line.empty()) draw(body, line);
-        line.clear();
-        for (char ch : word) {
-            if (!fits(line + ch)) {
-                draw(body, line);
-                line.clear();
-            }
-            line += ch;
-        }
-    }
-    if (!line.empty()) draw(body, line);
+    for (const std::string& line :
+         WrapWords(message, [&](const std::string& l) { return text_->Width(body, l) <= kMainW - 32; }))
+        draw(body, line);
     y += 12;
     draw(body, "Press a key, click, or close the window.");
     Show(main_, img);
