@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib/e2e.bash"
 start_xvfb
 start_game
-wait_window || { fail "no window named 'Tidebreaker I'"; exit 1; }
+wait_window || { fail "the game showed no window"; exit 1; }
 
 geom=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {print $2}')
 [ "$geom" = "400x360" ] || fail "client area is $geom, not 400x360"
@@ -52,7 +52,7 @@ if wait_exit "$GAME_PID" 2; then
 else
     fail "the game did not end within 2 s of its close box"
 fi
-[ "$(cat "$WORK/sound/setup.txt" 2>/dev/null | tr -d '\r\n')" = '"close"' ] || fail "sound/setup.txt does not hold \"close\""
+[ "$(cat "$PROG/sound/setup.txt" 2>/dev/null | tr -d '\r\n')" = '"close"' ] || fail "sound/setup.txt does not hold \"close\""
 sleep 1.2
-pgrep -f "$WORK/sound/mp" >/dev/null && fail "a music companion outlived the game"
+pgrep -f "$PROG/sound/mp" >/dev/null && fail "a music companion outlived the game"
 exit $FAILED

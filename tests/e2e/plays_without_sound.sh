@@ -2,11 +2,11 @@
 # No sound files and no audio device: the game starts, plays and closes as usual, with at most one
 # line of its own about it on stderr (the music companion may say its own word).
 source "$(dirname "$0")/lib/e2e.bash"
-rm -f "$WORK"/sound/*.wav
+rm -f "$PROG"/sound/*.wav
 export SDL_AUDIODRIVER=no-such-driver
 start_xvfb
 start_game
-wait_window || { fail "no window named 'Tidebreaker I'"; exit 1; }
+wait_window || { fail "the game showed no window"; exit 1; }
 sleep 3.6
 xdotool mousemove --window "$WIN" 105 122 click 1
 sleep 3.5

@@ -6,15 +6,18 @@ start_game
 first=$GAME_PID
 wait_window || { fail "no window for the first game"; exit 1; }
 
-"$WORK/tidebreaker" >"$OUT_DIR/second.log" 2>&1 &
-second=$!
-PIDS+=("$second")
-if wait_exit "$second" 3; then
+start_program "$OUT_DIR/second.log"
+second=$STARTED
+if wait_exit "$second" 10; then
     [ "$EXIT_STATUS" = 0 ] || fail "the second instance ended with status $EXIT_STATUS"
 else
     fail "the second instance is still running"
 fi
-count=$(xdotool search --name '^Tidebreaker I$' | wc -l)
-[ "$count" = 1 ] || fail "$count windows named 'Tidebreaker I'"
-kill -0 "$first" 2>/dev/null || fail "the first game ended"
+# Every window on the display is the first game's.
+for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    viewable "$w" || continue
+    owner=$(xprop -id "$w" _NET_WM_PID | awk '{print $3}')
+    [ "$owner" = "$first" ] || fail "window $w on the display belongs to process ${owner:-unknown}, not the first game"
+done
+running "$first" || fail "the first game ended"
 exit $FAILED

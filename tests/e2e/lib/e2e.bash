@@ -1,54 +1,129 @@
 # Shared steps of the real-window tests: an Xvfb of our own, a fresh copy of the program folder,
-# waiting for the window, screenshots, and cleanup. Sourced by tests/e2e/*.sh.
-# Arguments of every test: GAME_DIR TESTS_DIR OUTPUT_DIR.
+# finding the game's windows, screenshots, and cleanup. Sourced by tests/e2e/*.sh.
+# Arguments of every test: GAME_DIR TESTS_DIR OUTPUT_DIR. A test may set PROGRAM_FOLDER (a path
+# below its own temporary folder) before sourcing this, to put the program somewhere else.
 
 set -u
 GAME_DIR=$1
 OUT_DIR=$3/$(basename "$0" .sh)
+FAILED=0
+PIDS=()        # every process this test started, by id
+XVFB_PIDS=()
+
+fail() { echo "FAIL: $*"; FAILED=1; }
+
+# Each tool with the Debian package that brings it; scripts/install-deps installs them all.
+missing=()
+for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils xprop:x11-utils import:imagemagick \
+    convert:imagemagick compare:imagemagick setpriv:util-linux pgrep:procps; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool%%:*} (Debian package ${tool#*:})")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "FAIL: cannot run without ${missing[*]}; scripts/install-deps installs them"
+    exit 1
+fi
+
 rm -rf "$OUT_DIR"
 mkdir -p "$OUT_DIR"
 WORK=$(mktemp -d)
-cp -r "$GAME_DIR"/. "$WORK"/
-rm -f "$WORK/data.dat" "$WORK/sound/setup.txt"
-FAILED=0
-PIDS=()
+PROG=$WORK/${PROGRAM_FOLDER:-game}
+mkdir -p "$PROG"
+cp -r "$GAME_DIR"/. "$PROG"/
+rm -f "$PROG/data.dat" "$PROG/sound/setup.txt"
 export XDG_RUNTIME_DIR=$WORK/runtime   # our own instance lock, apart from a player's game
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# Running and not a zombie.
+running() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+descendants() {  # PID: the processes below PID, found through the kernel's list of children
+    local c
+    for c in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        echo "$c"
+        descendants "$c"
+    done
+}
+
+stop_processes() {  # PID...: ends them and what runs below them; SIGKILL for what lingers 2 s
+    local p all=()
+    for p in "$@"; do all+=($(descendants "$p") "$p"); done
+    [ ${#all[@]} -gt 0 ] || return 0
+    kill "${all[@]}" 2>/dev/null
+    for _ in $(seq 20); do
+        local alive=0
+        for p in "${all[@]}"; do running "$p" && alive=1; done
+        [ "$alive" = 0 ] && return 0
+        sleep 0.1
+    done
+    for p in "${all[@]}"; do running "$p" && kill -9 "$p" 2>/dev/null; done
+    return 0
+}
+
 cleanup() {
-    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
-    pkill -f "$WORK/sound/mp" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    stop_processes "${PIDS[@]}"
+    stop_processes "${XVFB_PIDS[@]}"
     if [ "$FAILED" = 0 ]; then rm -rf "$OUT_DIR"; else echo "screenshots kept in $OUT_DIR"; fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
-fail() { echo "FAIL: $*"; FAILED=1; }
-
+# An X server of our own on a 1024 x 768 screen. FONT_PATH (optional) gives its core fonts, for
+# example "built-ins" for none beyond the server's own cursor and fixed font. It ends with the test
+# even when the test is killed outright.
+XVFB_STARTS=0
 start_xvfb() {
-    local fd_file=$WORK/display
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
-    XVFB_PID=$!
-    for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
-    export DISPLAY=:$(tr -d '\n' <"$fd_file")
+    local fd_file=$WORK/display.$((XVFB_STARTS += 1)) fp=() n
+    [ -n "${1:-}" ] && fp=(-fp "$1")
+    : >"$fd_file"
+    setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "${fp[@]}" \
+        3>>"$fd_file" 2>>"$OUT_DIR/xvfb.log" &
+    XVFB_PIDS+=($!)
+    for _ in $(seq 600); do [ -s "$fd_file" ] && break; sleep 0.05; done
+    n=$(tr -d '\n' <"$fd_file")
+    [ -n "$n" ] || { fail "Xvfb gave no display in 30 s: $(cat "$OUT_DIR/xvfb.log")"; exit 1; }
+    export DISPLAY=:$n
+}
+
+stop_xvfb() {  # ends the most recent X server
+    local last=$((${#XVFB_PIDS[@]} - 1))
+    stop_processes "${XVFB_PIDS[$last]}"
+    unset "XVFB_PIDS[$last]"
+    XVFB_PIDS=("${XVFB_PIDS[@]}")
+}
+
+start_program() {  # LOG: starts the game in the background; sets STARTED to its process id
+    setpriv --pdeathsig TERM "$PROG/tidebreaker" >"$1" 2>&1 &
+    STARTED=$!
+    PIDS+=("$STARTED")
 }
 
 start_game() {  # starts the game in the background; sets GAME_PID
-    "$WORK/tidebreaker" >"$OUT_DIR/game.log" 2>&1 &
-    GAME_PID=$!
-    PIDS+=("$GAME_PID")
+    start_program "$OUT_DIR/game.log"
+    GAME_PID=$STARTED
 }
 
-wait_window() {  # sets WIN; false when no window named "Tidebreaker I" appears in 30 s
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+process_windows() {  # PID: the windows the process itself made (its _NET_WM_PID), shown or not
+    xdotool search --pid "$1" 2>/dev/null
+}
+
+wait_window() {  # sets WIN to the game's own shown window; false when none shows in 30 s
+    local w
     for _ in $(seq 600); do
-        WIN=$(xdotool search --name '^Tidebreaker I$' 2>/dev/null | head -1)
-        [ -n "$WIN" ] && return 0
+        for w in $(process_windows "$GAME_PID"); do
+            viewable "$w" && { WIN=$w; return 0; }
+        done
         sleep 0.05
     done
     # What a failing run saw, for diagnosis.
-    { echo "DISPLAY=$DISPLAY"; ps -o pid,stat,etime,cmd -p "$GAME_PID" "${XVFB_PID:-0}"; } >"$OUT_DIR/no-window.txt" 2>&1
+    { echo "DISPLAY=$DISPLAY"; ps -o pid,stat,etime,cmd -p "$GAME_PID" "${XVFB_PIDS[@]}"; } >"$OUT_DIR/no-window.txt" 2>&1
     return 1
 }
 
