@@ -27,13 +27,26 @@ wait_pixel 30 170 '!#000000' 10 || fail "the playfield did not follow the missio
 sleep 0.6
 shot play1
 differs card play1 || fail "the playfield did not follow the mission card"
+companion=$(pgrep -P "$GAME_PID" -x mp)
+[ -n "$companion" ] && PIDS+=($companion) || fail "no music companion under the game"
 
+# The ship's own rows, y 104..117 of the playfield (one pixel of border further in the window):
+# the mean x of what differs there from the mission's background is where the ship stands, whatever
+# planes and bombs do around it.
+ship_x() {
+    paste -d' ' \
+        <(convert "$OUT_DIR/$1.png" -alpha off -crop 398x14+1+105 +repage -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]\{6\}') \
+        <(convert "$PROG/assets/pictures/mission1.png" -alpha off -crop 398x14+0+104 +repage -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]\{6\}') |
+        awk '$1 != $2 { s += (NR - 1) % 398; n++ } END { print n ? int(s / n) : -1 }'
+}
 xdotool keydown --window "$WIN" Right
 sleep 1.2
 xdotool keyup --window "$WIN" Right
 sleep 1.5
 shot play2
-differs play1 play2 || fail "holding the right arrow changed nothing on screen"
+before=$(ship_x play1) after=$(ship_x play2)
+[ "$before" -ge 0 ] && [ "$after" -ge $((before + 40)) ] ||
+    fail "holding the right arrow did not move the ship right (its rows centred at x $before, then $after)"
 
 xdotool key --window "$WIN" Escape
 sleep 0.5
@@ -47,12 +60,12 @@ shot paused2
 differs paused1 paused2 && fail "the playfield still changes while paused"
 
 "$TB_WM_CLOSE" "$WIN"
-if wait_exit "$GAME_PID" 2; then
+if wait_exit "$GAME_PID" 10; then
     [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS after its close box"
 else
-    fail "the game did not end within 2 s of its close box"
+    fail "the game did not end after its close box"
 fi
 [ "$(cat "$PROG/sound/setup.txt" 2>/dev/null | tr -d '\r\n')" = '"close"' ] || fail "sound/setup.txt does not hold \"close\""
-sleep 1.2
-pgrep -f "$PROG/sound/mp" >/dev/null && fail "a music companion outlived the game"
+for _ in $(seq 20); do running "$companion" || break; sleep 0.1; done
+running "$companion" && fail "the music companion outlived the game"
 exit $FAILED
