@@ -5,11 +5,23 @@
 # the player cannot write but whose data.dat is writable (the file is rewritten in place).
 # The player is an ordinary user: as root, the game runs as nobody, since root writes anywhere.
 set -u
-sim=$1/tidebreaker-sim
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 chmod 755 "$work"
 fail=0
+
+# The player runs a copy of the program in this test's own folder: the build may live where other
+# users cannot enter (a checkout under /root or in a mode-700 folder). The sanitizer's suppressions
+# come along for the same reason.
+mkdir "$work/program"
+cp "$1/tidebreaker-sim" "$work/program/"
+cp -r "$1/assets" "$work/program/"
+chmod -R a+rX "$work/program"
+sim=$work/program/tidebreaker-sim
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]+) ]]; then
+    cp "${BASH_REMATCH[1]}" "$work/lsan.supp" && chmod a+r "$work/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[1]}"/$work/lsan.supp}
+fi
 
 if [ "$(id -u)" = 0 ]; then
     player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
