@@ -221,6 +221,11 @@ bool SdlPlatform::KeyHeld(PollKey k) {
     return r;
 }
 
+uint32_t SdlPlatform::SdlWindowId(WindowId w) const {
+    const Win& win = w == WindowId::High ? high_ : main_;
+    return win.window ? SDL_GetWindowID(win.window) : 0;
+}
+
 WindowId SdlPlatform::Which(uint32_t windowId) const {
     if (high_.window && SDL_GetWindowID(high_.window) == windowId) return WindowId::High;
     return WindowId::Main;
@@ -281,6 +286,8 @@ void SdlPlatform::Translate(const SDL_Event& e) {
             }
             break;
         case SDL_TEXTINPUT: {
+            // Characters count only while the name box has the focus.
+            if (!SDL_IsTextInputActive()) break;
             ev.window = Which(e.text.windowID);
             ev.key = lastKeyDown_;
             ev.repeat = lastKeyRepeat_;

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     bool HasDisplay(std::string& error);
     // Opens the main window; false with a reason when no window can be had.
     bool Open(std::string& error);
+    // SDL's number for a game window (0 while it has none), for tests that push events to it.
+    uint32_t SdlWindowId(WindowId w) const;
 
     int64_t Tick() override;
     bool KeyHeld(PollKey k) override;

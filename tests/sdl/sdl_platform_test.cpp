@@ -1,0 +1,144 @@
+// The real platform's translation of SDL events, headless: SDL's dummy video driver, events pushed
+// into SDL's queue as the window system would deliver them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.hpp"
+
+namespace {
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform = std::make_unique<SdlPlatform>();
+        std::string error;
+        ASSERT_TRUE(platform->Open(error)) << error;
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own start-up events
+    }
+
+    void Key(SDL_EventType type, SDL_Scancode sc, SDL_Keycode sym, WindowId w = WindowId::Main) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = platform->SdlWindowId(w);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = sym;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void Text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = platform->SdlWindowId(WindowId::Main);
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void WindowEvent(WindowId w, SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = platform->SdlWindowId(w);
+        e.window.event = static_cast<Uint8>(what);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Everything the platform hands the game for what is queued now.
+    std::vector<InputEvent> Drain() {
+        std::vector<InputEvent> out;
+        InputEvent ev;
+        while (platform->NextEvent(ev)) out.push_back(ev);
+        return out;
+    }
+
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+}  // namespace
+
+// A tap shorter than a frame, down and up between two polls, still counts at the next poll, once.
+TEST_F(SdlPlatformTest, ATapBetweenTwoPollsIsSeenByTheNextPollOnly) {
+    struct Case { PollKey key; SDL_Scancode sc; SDL_Keycode sym; };
+    const Case cases[] = {{PollKey::Left, SDL_SCANCODE_LEFT, SDLK_LEFT},
+                          {PollKey::Right, SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                          {PollKey::Space, SDL_SCANCODE_SPACE, SDLK_SPACE}};
+    for (const Case& c : cases) {
+        for (PollKey k : {PollKey::Left, PollKey::Right, PollKey::Space}) platform->KeyHeld(k);
+        Key(SDL_KEYDOWN, c.sc, c.sym);
+        Key(SDL_KEYUP, c.sc, c.sym);
+        Drain();
+        for (PollKey k : {PollKey::Left, PollKey::Right, PollKey::Space})
+            EXPECT_EQ(platform->KeyHeld(k), k == c.key) << "tap of scancode " << c.sc << ", poll of key " << static_cast<int>(k);
+        EXPECT_FALSE(platform->KeyHeld(c.key)) << "scancode " << c.sc << " counted twice";
+    }
+}
+
+// Typed characters and the caret keys reach the game only while the name box has the focus.
+TEST_F(SdlPlatformTest, TextOnlyWhileTheNameBoxHasTheFocus) {
+    auto typeAndHome = [&] {
+        Text("a");
+        Key(SDL_KEYDOWN, SDL_SCANCODE_HOME, SDLK_HOME);
+        return Drain();
+    };
+    EXPECT_TRUE(typeAndHome().empty()) << "text before the name box had the focus";
+    platform->SetTextInput(true);
+    std::vector<InputEvent> got = typeAndHome();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, InputEvent::Kind::KeyPress);
+    EXPECT_EQ(got[0].text, "a");
+    EXPECT_EQ(got[1].kind, InputEvent::Kind::EditKey);
+    EXPECT_EQ(got[1].edit, EditKey::Home);
+    platform->SetTextInput(false);
+    EXPECT_TRUE(typeAndHome().empty()) << "text after the name box lost the focus";
+}
+
+TEST_F(SdlPlatformTest, EscEnterKeypadEnterAndBackspaceGiveTheirCharacterCodes) {
+    struct Case { SDL_Scancode sc; SDL_Keycode sym; int code; };
+    const Case cases[] = {{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
+                          {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
+                          {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},
+                          {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 8}};
+    for (const Case& c : cases) {
+        Key(SDL_KEYDOWN, c.sc, c.sym);
+        std::vector<InputEvent> got = Drain();
+        ASSERT_EQ(got.size(), 1u) << "key " << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(got[0].kind, InputEvent::Kind::KeyPress);
+        EXPECT_EQ(got[0].code, c.code) << "key " << SDL_GetKeyName(c.sym);
+    }
+}
+
+// One text event may carry several characters (an input method, a paste): one key press each.
+TEST_F(SdlPlatformTest, Utf8TextComesAsOneKeyPressPerCharacter) {
+    platform->SetTextInput(true);
+    Text("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8C\x8A");  // a, e acute, euro sign, water wave
+    std::vector<InputEvent> got = Drain();
+    const std::vector<std::string> want = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8C\x8A"};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].kind, InputEvent::Kind::KeyPress);
+        EXPECT_EQ(got[i].text, want[i]);
+        EXPECT_EQ(got[i].code, static_cast<unsigned char>(want[i][0]));
+    }
+}
+
+// The close box of each window closes that window; a quit request from the system closes the game.
+TEST_F(SdlPlatformTest, CloseEventsNameTheirWindow) {
+    platform->ShowHighWindow(true, false);
+    Drain();
+    WindowEvent(WindowId::High, SDL_WINDOWEVENT_CLOSE);
+    WindowEvent(WindowId::Main, SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    std::vector<InputEvent> got = Drain();
+    ASSERT_EQ(got.size(), 3u);
+    const WindowId want[] = {WindowId::High, WindowId::Main, WindowId::Main};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(got[i].kind, InputEvent::Kind::Close) << i;
+        EXPECT_EQ(got[i].window, want[i]) << i;
+    }
+}
