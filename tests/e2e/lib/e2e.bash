@@ -75,13 +75,14 @@ trap 'exit 1' INT TERM HUP
 
 # An X server of our own on a 1024 x 768 screen. FONT_PATH (optional) gives its core fonts, for
 # example "built-ins" for none beyond the server's own cursor and fixed font. It ends with the test
-# even when the test is killed outright.
+# even when the test is killed outright. No reset when its last client leaves: a game started
+# right after another ended could connect during the reset and lose its window.
 XVFB_STARTS=0
 start_xvfb() {
     local fd_file=$WORK/display.$((XVFB_STARTS += 1)) fp=() n
     [ -n "${1:-}" ] && fp=(-fp "$1")
     : >"$fd_file"
-    setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "${fp[@]}" \
+    setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "${fp[@]}" \
         3>>"$fd_file" 2>>"$OUT_DIR/xvfb.log" &
     XVFB_PIDS+=($!)
     for _ in $(seq 600); do [ -s "$fd_file" ] && break; sleep 0.05; done
