@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/frame_loop.hpp"
-#include "core/game.hpp"
+#include "runtime/frame_loop.hpp"
+#include "state/game.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "shell/startup.hpp"
+#include "runtime/startup.hpp"
 
 int main() {
     auto platform = std::make_unique<SdlPlatform>();

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/sim/script_runner.hpp"
-#include "core/frame_loop.hpp"
-#include "core/game.hpp"
+#include "sim/script_runner.hpp"
+#include "runtime/frame_loop.hpp"
+#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
-#include "shell/startup.hpp"
+#include "runtime/startup.hpp"
 
 namespace fs = std::filesystem;
 

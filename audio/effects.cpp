@@ -1,7 +1,7 @@
 // Sound effects: one wave file per name in the sound folder, one channel.
 #include "audio/audio.hpp"
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 
 void PlayEffect(Game& g, const std::string& name) {

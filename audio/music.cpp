@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "audio/audio.hpp"
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 
 void SendMusicKeyword(Game& g, const std::string& keyword) {

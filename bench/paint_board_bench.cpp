@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "core/frame_loop.hpp"
-#include "core/game.hpp"
+#include "runtime/frame_loop.hpp"
+#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "audio/audio.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
 #include "render/render.hpp"
 
 const MissionRow& MissionTable(int n) {

@@ -1,8 +1,8 @@
 // Composition of one frame of play: status displays, the three layers, and the finished playfield.
 #include <string>
 
-#include "core/game.hpp"
-#include "core/numbers.hpp"
+#include "state/game.hpp"
+#include "base/numbers.hpp"
 #include "render/render.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "render/painter_state.hpp"
-#include "render/surface.hpp"
+#include "state/painter_state.hpp"
+#include "state/surface.hpp"
 
 struct Game;
 

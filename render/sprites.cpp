@@ -1,7 +1,7 @@
 // Loading every picture from the program folder and deriving each sprite's colour picture and mask.
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
 

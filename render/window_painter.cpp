@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
-#include "core/numbers.hpp"
+#include "state/game.hpp"
+#include "base/numbers.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
 

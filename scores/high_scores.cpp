@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "scores/score_file.hpp"
 #include "scores/scores.hpp"
-#include "shell/shell.hpp"
+#include "runtime/screens.hpp"
 
 namespace {
 

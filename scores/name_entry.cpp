@@ -1,7 +1,7 @@
 // The name entry after a game and the high-score window's list.
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "missions/missions.hpp"
 #include "platform/platform.hpp"
 #include "scores/scores.hpp"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "scores/scores.hpp"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "boss/boss.hpp"
+#include "play/boss.hpp"
 #include "missions/missions.hpp"
 #include "test_support.hpp"
 

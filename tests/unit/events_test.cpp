@@ -1,7 +1,7 @@
 // The main window's timers as the yield fires them.
 #include <gtest/gtest.h>
 
-#include "core/events.hpp"
+#include "runtime/events.hpp"
 #include "test_support.hpp"
 
 // The clock may jump past several intervals at once (a long frame, a machine woken from sleep): a

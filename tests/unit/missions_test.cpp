@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/events.hpp"
+#include "runtime/events.hpp"
 #include "missions/missions.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 #include "test_support.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/numbers.hpp"
+#include "base/numbers.hpp"
 
 TEST(Numbers, RoundHalfEvenToIntegers) {
     struct Case { double v; int64_t want; };

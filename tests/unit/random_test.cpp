@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/random.hpp"
+#include "state/random.hpp"
 #include "test_support.hpp"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/events.hpp"
+#include "runtime/events.hpp"
 #include "scores/scores.hpp"
-#include "shell/shell.hpp"
+#include "runtime/screens.hpp"
 #include "test_support.hpp"
 
 TEST(Shell, ShutDownSendsCloseAndSilencesTheEffects) {

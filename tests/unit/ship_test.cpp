@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ship.hpp"
+#include "play/ship.hpp"
 #include "test_support.hpp"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "app/sim/invariants.hpp"
-#include "core/events.hpp"
-#include "core/ship.hpp"
+#include "sim/invariants.hpp"
+#include "runtime/events.hpp"
+#include "play/ship.hpp"
 #include "test_support.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "test_support.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "test_support.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

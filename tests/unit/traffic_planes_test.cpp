@@ -6,7 +6,7 @@
 #include <string>
 
 #include "test_support.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "test_support.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/controls.hpp"
+#include "state/controls.hpp"
 
 struct Game;
 

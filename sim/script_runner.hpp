@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "app/sim/bot.hpp"
-#include "app/sim/invariants.hpp"
+#include "sim/bot.hpp"
+#include "sim/invariants.hpp"
 #include "platform/sim/sim_platform.hpp"
 
 struct Game;

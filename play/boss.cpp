@@ -1,11 +1,11 @@
 // The boss: arrival, hunting movement and strikes.
-#include "boss/boss.hpp"
+#include "play/boss.hpp"
 
 #include "audio/audio.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
 #include "missions/missions.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Rules the game's state keeps after every frame: ranges, counters against their tables, and
 // freed records cleared, with the documented exceptions followed exactly; and that play goes on.
-#include "app/sim/invariants.hpp"
+#include "sim/invariants.hpp"
 
 #include <sstream>
 
-#include "core/frame_loop.hpp"
+#include "runtime/frame_loop.hpp"
 #include "platform/platform.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // Submarines: spawn, per-frame move and sinking, and the hit that sinks one.
-#include "core/game.hpp"
-#include "traffic/traffic.hpp"
+#include "state/game.hpp"
+#include "play/traffic.hpp"
 
 void SpawnSub(Game& g) {
     if (g.SubCount == 30 || g.BossActive) return;

@@ -1,4 +1,4 @@
-#include "app/sim/names.hpp"
+#include "sim/names.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "core/events.hpp"
-#include "core/game.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
 #include "missions/missions.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"

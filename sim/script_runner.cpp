@@ -1,12 +1,12 @@
-#include "app/sim/script_runner.hpp"
+#include "sim/script_runner.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 
-#include "app/sim/names.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
+#include "sim/names.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "render/render.hpp"
 

@@ -1,8 +1,8 @@
 // Depth charges: their sinking and the strike test against the collision map.
-#include "boss/boss.hpp"
-#include "core/game.hpp"
+#include "play/boss.hpp"
+#include "state/game.hpp"
 #include "render/render.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 constexpr int32_t kWhite = 16777215;

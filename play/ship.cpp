@@ -1,7 +1,7 @@
 // The player's ship: the keyboard step with its inertia, depth-charge release, and the pause keys.
-#include "core/ship.hpp"
+#include "play/ship.hpp"
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 
 void DoKeys(Game& g) {

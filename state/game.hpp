@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/numbers.hpp"
-#include "core/random.hpp"
-#include "render/painter_state.hpp"
-#include "render/surface.hpp"
-#include "shell/controls.hpp"
+#include "base/numbers.hpp"
+#include "state/random.hpp"
+#include "state/painter_state.hpp"
+#include "state/surface.hpp"
+#include "state/controls.hpp"
 
 class Platform;
 

@@ -1,10 +1,10 @@
 // The boss's volleys and its rising shots.
-#include "boss/boss.hpp"
+#include "play/boss.hpp"
 
 #include "audio/audio.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
-#include "traffic/traffic.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
+#include "play/traffic.hpp"
 
 namespace {
 

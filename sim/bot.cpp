@@ -1,8 +1,8 @@
-#include "app/sim/bot.hpp"
+#include "sim/bot.hpp"
 
 #include <cstdlib>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/sim/sim_platform.hpp"
 
 namespace {

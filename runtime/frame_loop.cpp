@@ -1,13 +1,13 @@
-#include "core/frame_loop.hpp"
+#include "runtime/frame_loop.hpp"
 
-#include "boss/boss.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
-#include "core/ship.hpp"
+#include "play/boss.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
+#include "play/ship.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
-#include "shell/shell.hpp"
-#include "traffic/traffic.hpp"
+#include "runtime/screens.hpp"
+#include "play/traffic.hpp"
 
 void Addammo(Game& g) {
     if (g.Ammo != 7) g.Ammo = static_cast<int16_t>(g.Ammo + 1);

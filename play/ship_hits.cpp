@@ -1,10 +1,10 @@
 // Bomb hits on the ship and the game-over sequence.
 #include "audio/audio.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
-#include "traffic/traffic.hpp"
+#include "play/traffic.hpp"
 
 void BombShipTest(Game& g, int index) {
     BombRec& b = g.Bombs(index);

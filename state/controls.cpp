@@ -1,4 +1,4 @@
-#include "shell/controls.hpp"
+#include "state/controls.hpp"
 
 namespace {
 

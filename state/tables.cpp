@@ -1,5 +1,5 @@
 // Wholesale freeing of the entity tables, shared by the new game and the mission change.
-#include "core/game.hpp"
+#include "state/game.hpp"
 
 void FreeEveryRecord(Game& g) {
     for (auto& r : g.Charges.rec) r.Active = 0;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
-#include "core/ship.hpp"
+#include "state/game.hpp"
+#include "play/ship.hpp"
 #include "scores/scores.hpp"
-#include "shell/shell.hpp"
+#include "runtime/screens.hpp"
 
 namespace {
 

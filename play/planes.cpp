@@ -1,6 +1,6 @@
 // Planes and their bombs.
-#include "core/game.hpp"
-#include "traffic/traffic.hpp"
+#include "state/game.hpp"
+#include "play/traffic.hpp"
 
 void SpawnPlane(Game& g) {
     if (g.PlaneCount == 10) return;

@@ -1,11 +1,11 @@
 // Start-up, the splash, the title screen's actions, the new game, the mission start, shut-down.
-#include "shell/shell.hpp"
+#include "runtime/screens.hpp"
 
 #include "audio/audio.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
-#include "core/random.hpp"
-#include "core/ship.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
+#include "state/random.hpp"
+#include "play/ship.hpp"
 #include "missions/missions.hpp"
 #include "platform/platform.hpp"
 #include "scores/scores.hpp"

@@ -1,6 +1,6 @@
-#include "core/random.hpp"
+#include "state/random.hpp"
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 
 uint64_t MixBits(uint64_t x) {

@@ -1,11 +1,11 @@
-#include "core/events.hpp"
+#include "runtime/events.hpp"
 
-#include "core/frame_loop.hpp"
-#include "core/game.hpp"
+#include "runtime/frame_loop.hpp"
+#include "state/game.hpp"
 #include "missions/missions.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
-#include "shell/shell.hpp"
+#include "runtime/screens.hpp"
 
 void SetTimerEnabled(Game& g, Timer& t, bool on) {
     if (on && !t.Enabled) t.Due = g.platform->Tick() + t.Interval;

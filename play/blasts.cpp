@@ -1,8 +1,8 @@
 // Explosions and floating score popups.
 #include "audio/audio.hpp"
-#include "core/events.hpp"
-#include "core/game.hpp"
-#include "traffic/traffic.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
+#include "play/traffic.hpp"
 
 void StartBlast(Game& g, int x, int y) {
     PlayEffect(g, "explo");

@@ -1,9 +1,9 @@
-#include "shell/startup.hpp"
+#include "runtime/startup.hpp"
 
 #include <cstdio>
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game.hpp"
+#include "state/game.hpp"
 
 // Looks at the game whenever it waits (between frames the simulated game always waits once) and
 // judges every frame that ran since the last look. Counters that the game's own rules let drift
