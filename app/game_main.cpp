@@ -7,6 +7,7 @@
 #include "state/game.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "runtime/startup.hpp"
+#include "runtime/windows.hpp"
 
 int main() {
     auto platform = std::make_unique<SdlPlatform>();
@@ -22,6 +23,7 @@ int main() {
         return 1;
     }
     auto game = std::make_unique<Game>(*platform);
+    ConnectWindows(*game);
     if (!LoadResources(*game)) return 1;
     return RunProgram(*game);
 }

@@ -15,6 +15,7 @@
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "runtime/startup.hpp"
+#include "runtime/windows.hpp"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     {
         auto sim = std::make_unique<SimPlatform>(ExecutableDir(), dir);
         auto game = std::make_unique<Game>(*sim);
+        ConnectWindows(*game);
         ScriptRunner runner(*game, *sim, in);
         sim->driver = &runner;
         if (!LoadResources(*game)) {

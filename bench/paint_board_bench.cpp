@@ -13,6 +13,7 @@
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
+#include "runtime/windows.hpp"
 #include "play/traffic.hpp"
 
 namespace {
@@ -33,6 +34,7 @@ struct Bench {
     bool ok = false;
     std::string error;
     Bench() {
+        ConnectWindows(g);
         CreateSurfaces(g);
         ok = LoadSprites(g, error);
         g.ShipMaxLife = 20;

@@ -17,6 +17,7 @@
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
 #include "runtime/startup.hpp"
+#include "runtime/windows.hpp"
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     SimPlatform& sim = FreshPlatform();
     auto game = std::make_unique<Game>(sim);
+    ConnectWindows(*game);
     LendPictures(*game);
     RunnerLimits limits;
     limits.endTick = kSimulatedMs;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "audio/audio.hpp"
-#include "runtime/events.hpp"
+#include "state/events.hpp"
 #include "state/game.hpp"
 #include "render/render.hpp"
 

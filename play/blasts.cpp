@@ -1,6 +1,6 @@
 // Explosions and floating score popups.
 #include "audio/audio.hpp"
-#include "runtime/events.hpp"
+#include "state/events.hpp"
 #include "state/game.hpp"
 #include "play/traffic.hpp"
 

@@ -2,7 +2,7 @@
 #include "play/boss.hpp"
 
 #include "audio/audio.hpp"
-#include "runtime/events.hpp"
+#include "state/events.hpp"
 #include "state/game.hpp"
 #include "missions/missions.hpp"
 #include "play/traffic.hpp"

@@ -1,6 +1,6 @@
 // Bomb hits on the ship and the game-over sequence.
 #include "audio/audio.hpp"
-#include "runtime/events.hpp"
+#include "state/events.hpp"
 #include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"

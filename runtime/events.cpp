@@ -7,18 +7,6 @@
 #include "render/render.hpp"
 #include "runtime/screens.hpp"
 
-void SetTimerEnabled(Game& g, Timer& t, bool on) {
-    if (on && !t.Enabled) t.Due = g.platform->Tick() + t.Interval;
-    t.Enabled = on ? kTrue : kFalse;
-}
-
-int64_t NextTimerDue(Game& g) {
-    int64_t next = -1;
-    for (Timer* t : {&g.ui.Timer1, &g.ui.Timer2, &g.ui.Timer3, &g.ui.Timer4})
-        if (t->Enabled && (next < 0 || t->Due < next)) next = t->Due;
-    return next;
-}
-
 namespace {
 
 void FireDueTimers(Game& g) {
@@ -40,7 +28,7 @@ void FireDueTimers(Game& g) {
 
 }  // namespace
 
-void Yield(Game& g) {
+void ServeWindows(Game& g) {
     InputEvent ev;
     while (g.platform->NextEvent(ev)) DispatchEvent(g, ev);
     FireDueTimers(g);

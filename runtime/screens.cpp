@@ -110,14 +110,6 @@ void Label2_Click(Game& g) {
     g.Paused = kTrue;
 }
 
-void ShowHighWindow(Game& g, bool ownedByMain) {
-    g.high.Visible = kTrue;
-    g.high.OwnedByMain = ownedByMain ? kTrue : kFalse;
-    g.platform->ShowHighWindow(true, ownedByMain);
-    // Showing the window makes it the active one.
-    frmHigh_Activate(g);
-}
-
 void Form_Resize(Game& g) {
     g.platform->SetMainWindowSize();
     if (g.ui.Minimized) MinimizePause(g);

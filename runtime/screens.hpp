@@ -15,7 +15,5 @@ void imgQuit_Click(Game& g);
 void Label2_Click(Game& g);
 void Form_Resize(Game& g);
 [[noreturn]] void Form_Unload(Game& g);
-// Shows the high-score window, owned by the main window or not; never modal.
-void ShowHighWindow(Game& g, bool ownedByMain);
 // Routes one window event to the handler of the control it reaches.
 void DispatchEvent(Game& g, const InputEvent& ev);

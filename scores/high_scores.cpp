@@ -7,7 +7,6 @@
 #include "platform/platform.hpp"
 #include "scores/score_file.hpp"
 #include "scores/scores.hpp"
-#include "runtime/screens.hpp"
 
 namespace {
 

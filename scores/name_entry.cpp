@@ -1,4 +1,4 @@
-// The name entry after a game and the high-score window's list.
+// The name entry after a game, and the high-score window: its list and its showing.
 #include <string>
 
 #include "state/game.hpp"
@@ -52,4 +52,12 @@ void frmHigh_Activate(Game& g) {
         text += "Score: " + std::to_string(e.Score) + "   Date: " + e.Date + "\r\n";
     }
     g.high.lblScore.Caption = text;
+}
+
+void ShowHighWindow(Game& g, bool ownedByMain) {
+    g.high.Visible = kTrue;
+    g.high.OwnedByMain = ownedByMain ? kTrue : kFalse;
+    g.platform->ShowHighWindow(true, ownedByMain);
+    // Showing the window makes it the active one.
+    frmHigh_Activate(g);
 }

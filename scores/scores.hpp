@@ -20,3 +20,5 @@ std::string Cp1252ToUtf8(const std::string& bytes);
 bool NameFitsRecord(const std::string& utf8);
 // Form_Activate of frmHigh: rebuilds the list.
 void frmHigh_Activate(Game& g);
+// Shows the high-score window, owned by the main window or not; never modal.
+void ShowHighWindow(Game& g, bool ownedByMain);

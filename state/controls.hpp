@@ -8,6 +8,11 @@
 
 #include "platform/platform.hpp"
 
+struct Game;
+
+// A procedure the window system runs: a click's or a timer's handler, or the runtime's yield.
+using Handler = void (*)(Game&);
+
 constexpr int32_t kTwipsPerPixel = 15;
 constexpr int32_t Px(int32_t pixels) { return pixels * kTwipsPerPixel; }
 

@@ -98,6 +98,9 @@ struct Game {
     Sprites sprites;
     uint64_t boardVersion = 0;  // raised whenever MainBoard's image changes
     PainterState painter;       // the window painters' memory between presents
+    // What Yield runs: the runtime's service of events, timers and presents, put here by
+    // ConnectWindows so the rules can yield without depending on the runtime.
+    Handler serveWindows = nullptr;
 
     explicit Game(Platform& p) : platform(&p) {}
     Game(const Game&) = delete;

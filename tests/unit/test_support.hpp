@@ -8,6 +8,7 @@
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
+#include "runtime/windows.hpp"
 
 struct TestGame {
     std::unique_ptr<SimPlatform> sim;
@@ -16,6 +17,7 @@ struct TestGame {
     explicit TestGame(const std::string& dataDir = "/nonexistent-tidebreaker-test") {
         sim = std::make_unique<SimPlatform>(ExecutableDir(), dataDir);
         game = std::make_unique<Game>(*sim);
+        ConnectWindows(*game);
         CreateSurfaces(*game);
     }
     Game& g() { return *game; }
