@@ -29,7 +29,7 @@ Control* ControlAt(Game& g, int x, int y) {
         }
         if (!inside) continue;
         // Labels without a click handler let the click through to what lies below.
-        if (c->Kind == ControlKind::Label && c != &g.ui.Label7 && c != &g.ui.Label2) continue;
+        if (c->Kind == ControlKind::Label && !c->OnClick) continue;
         return c;
     }
     return nullptr;
@@ -41,20 +41,15 @@ void SetNameBoxFocus(Game& g, bool on) {
 }
 
 void Click(Game& g, int x, int y) {
-    MainWindow& ui = g.ui;
     Control* c = ControlAt(g, x, y);
-    if (c == &ui.txtUsername) {
+    if (!c) return;
+    // A click into the name box gives it the keyboard, the caret at the end.
+    if (c->Kind == ControlKind::TextBox) {
         SetNameBoxFocus(g, true);
-        ui.txtUsername.SelStart = static_cast<int32_t>(ui.txtUsername.Text.size());
+        c->SelStart = static_cast<int32_t>(c->Text.size());
         return;
     }
-    if (c == &ui.imgPlay) imgPlay_Click(g);
-    else if (c == &ui.imgHS) imgHS_Click(g);
-    else if (c == &ui.imgOptions) imgOptions_Click(g);
-    else if (c == &ui.imgQuit) imgQuit_Click(g);
-    else if (c == &ui.Label2) Label2_Click(g);
-    else if (c == &ui.Label7) Label7_Click(g);
-    else if (c == &ui.picFinal) picFinal_Click(g);
+    if (c->OnClick) c->OnClick(g);
 }
 
 size_t PrevChar(const std::string& s, size_t i) {

@@ -1,28 +1,20 @@
 #include "runtime/events.hpp"
 
-#include "runtime/frame_loop.hpp"
-#include "state/game.hpp"
-#include "missions/missions.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
 #include "runtime/screens.hpp"
+#include "state/game.hpp"
 
 namespace {
 
 void FireDueTimers(Game& g) {
-    struct Entry { Timer* timer; void (*handler)(Game&); };
-    const Entry entries[] = {{&g.ui.Timer1, Timer1_Timer},
-                             {&g.ui.Timer2, Timer2_Timer},
-                             {&g.ui.Timer3, Timer3_Timer},
-                             {&g.ui.Timer4, Timer4_Timer}};
-    for (const Entry& e : entries) {
+    for (Timer* t : g.ui.Timers()) {
         int64_t now = g.platform->Tick();
-        Timer& t = *e.timer;
-        if (!t.Enabled || now < t.Due) continue;
+        if (!t->Enabled || now < t->Due) continue;
         // Late ticks are not made up: the next one comes a full interval later.
-        t.Due += t.Interval;
-        if (t.Due <= now) t.Due = now + t.Interval;
-        e.handler(g);
+        t->Due += t->Interval;
+        if (t->Due <= now) t->Due = now + t->Interval;
+        if (t->OnTimer) t->OnTimer(g);
     }
 }
 

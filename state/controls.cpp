@@ -127,7 +127,7 @@ Control* MainWindow::Find(const std::string& name) {
 }
 
 Timer* MainWindow::FindTimer(const std::string& name) {
-    for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4})
+    for (Timer* t : Timers())
         if (name == t->Name) return t;
     return nullptr;
 }

@@ -1,7 +1,9 @@
 // The two windows' controls and the four timers as plain data. Handlers and the painter read and
 // set these fields directly; geometry is kept in twips (15 to the pixel) as the game states it.
+// A clickable control and a timer carry the procedure they run, which the runtime fills in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ struct Control {
     bool CustomPointer = false;      // the click areas' own mouse pointer
     PanelPicture Picture = PanelPicture::None;
     int32_t SelStart = 0;            // text box caret, in bytes of Text
+    Handler OnClick = nullptr;       // what a click on it runs (ConnectWindows); none: not clickable
 };
 
 struct Timer {
@@ -59,6 +62,7 @@ struct Timer {
     int32_t Interval = 0;            // ms
     int16_t Enabled = 0;             // flag; change it with SetTimerEnabled so its due tick restarts
     int64_t Due = 0;                 // next tick at which it fires
+    Handler OnTimer = nullptr;       // what its tick runs (ConnectWindows)
 };
 
 // The main window Form1. Members are listed in their stacking order, topmost screen first.
@@ -84,6 +88,8 @@ struct MainWindow {
     // Every control in painting order: later entries lie above earlier ones.
     std::vector<Control*> PaintOrder();
     Control* Find(const std::string& name);
+    // The four timers in the order a yield fires them.
+    std::array<Timer*, 4> Timers() { return {&Timer1, &Timer2, &Timer3, &Timer4}; }
     Timer* FindTimer(const std::string& name);
 };
 

@@ -23,7 +23,7 @@ void SetTimerEnabled(Game& g, Timer& t, bool on) {
 
 int64_t NextTimerDue(Game& g) {
     int64_t next = -1;
-    for (Timer* t : {&g.ui.Timer1, &g.ui.Timer2, &g.ui.Timer3, &g.ui.Timer4})
+    for (Timer* t : g.ui.Timers())
         if (t->Enabled && (next < 0 || t->Due < next)) next = t->Due;
     return next;
 }
