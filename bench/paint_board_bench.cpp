@@ -51,19 +51,19 @@ int16_t I16(int v) { return static_cast<int16_t>(v); }
 void FullLoad(Game& g) {
     g.Ammo = 7;
     g.Score = 123450;
-    for (int i = 1; i <= 30; ++i) g.Bombs(i) = {I16(13 * i), I16(20 + 3 * i), kTrue, {}};
-    for (int i = 1; i <= 70; ++i) g.BossShots(i) = {I16(5 * i + 20), I16(120 + 3 * i), kTrue};
-    for (int i = 1; i <= 30; ++i) g.Charges(i) = {I16(12 * i), I16(120 + 7 * i), kTrue};
-    for (int i = 1; i <= 10; ++i) g.Planes(i) = {I16(38 * i - 20), I16(25 + 4 * i), kTrue, I16(1 + i % 2), 2, 3, 0};
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= g.Bombs.Size; ++i) g.Bombs(i) = {I16(13 * i), I16(20 + 3 * i), kTrue, {}};
+    for (int i = 1; i <= g.BossShots.Size; ++i) g.BossShots(i) = {I16(5 * i + 20), I16(120 + 3 * i), kTrue};
+    for (int i = 1; i <= g.Charges.Size; ++i) g.Charges(i) = {I16(12 * i), I16(120 + 7 * i), kTrue};
+    for (int i = 1; i <= g.Planes.Size; ++i) g.Planes(i) = {I16(38 * i - 20), I16(25 + 4 * i), kTrue, I16(1 + i % 2), 2, 3, 0};
+    for (int i = 1; i <= g.Subs.Size; ++i)
         g.Subs(i) = {I16(13 * i - 30), I16(130 + 7 * i), kTrue, 50, I16(1 + i % 2), 2, I16(i % 4 == 0 ? 3 : 0)};
     g.BossActive = kTrue;
     g.BossLife = 7;
     g.BossMaxLife = 12;
     g.BossX = 160;
     g.BossY = 290;
-    for (int i = 1; i <= 10; ++i) g.Blasts(i) = {I16(35 * i - 30), I16(140 + 15 * i), kTrue, I16(i % 12)};
-    for (int i = 1; i <= 10; ++i) g.Popups(i) = {I16(50 * i), I16(36 * i), I16(120 + 20 * i), 20};
+    for (int i = 1; i <= g.Blasts.Size; ++i) g.Blasts(i) = {I16(35 * i - 30), I16(140 + 15 * i), kTrue, I16(i % 12)};
+    for (int i = 1; i <= g.Popups.Size; ++i) g.Popups(i) = {I16(50 * i), I16(36 * i), I16(120 + 20 * i), 20};
 }
 
 // The writes no composition can avoid: four layer-sized clears and three full-layer combines.

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto first = std::make_unique<Game>(sim);
     LoadHighScores(*first);
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= first->HighScores.Size; ++k) {
         const ScoreRec& e = first->HighScores(k);
         // What the file gives is text the game can show and write back: its code page, 16 bytes.
         if (!NameFitsRecord(e.Name) || Cp1252ToUtf8(Utf8ToCp1252(e.Name)) != e.Name) Broken("name does not fit its record", k);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveHighScores(*first);
     auto second = std::make_unique<Game>(sim);
     LoadHighScores(*second);
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= first->HighScores.Size; ++k) {
         const ScoreRec& a = first->HighScores(k);
         const ScoreRec& b = second->HighScores(k);
         if (a.Name != b.Name || a.Score != b.Score || a.Date != b.Date) Broken("changed on its way through the file", k);

@@ -8,8 +8,8 @@ void StartBlast(Game& g, int x, int y) {
     PlayEffect(g, "explo");
     Yield(g);
     // Taken after the yield, so a mission change there does not wipe the new explosion.
-    int slot = 10;
-    for (int i = 1; i <= 9; ++i)
+    int slot = g.Blasts.Size;
+    for (int i = 1; i < g.Blasts.Size; ++i)
         if (g.Blasts(i).Active == 0) { slot = i; break; }
     BlastRec& b = g.Blasts(slot);
     b.X = static_cast<int16_t>(x - 30);
@@ -19,7 +19,7 @@ void StartBlast(Game& g, int x, int y) {
 }
 
 void AdvanceBlasts(Game& g) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= g.Blasts.Size; ++i) {
         BlastRec& b = g.Blasts(i);
         if (b.Active != kTrue) continue;
         if (b.Frame >= 11) b = BlastRec{};
@@ -29,7 +29,7 @@ void AdvanceBlasts(Game& g) {
 
 void StartPopup(Game& g, int value, int x, int y) {
     // A full table drops the new popup rather than cutting one short.
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= g.Popups.Size; ++i) {
         PopupRec& p = g.Popups(i);
         if (p.Life != 0) continue;
         p.Value = static_cast<int16_t>(value);
@@ -41,7 +41,7 @@ void StartPopup(Game& g, int value, int x, int y) {
 }
 
 void AdvancePopups(Game& g) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= g.Popups.Size; ++i) {
         PopupRec& p = g.Popups(i);
         if (p.Life > 0) {
             --p.Life;

@@ -10,7 +10,9 @@ constexpr int32_t kOutside = -1;
 }  // namespace
 
 void MoveChargesAndBombs(Game& g) {
-    for (int i = 1; i <= 30; ++i) {
+    // Charge i and then bomb i, through both tables at once.
+    static_assert(decltype(Game::Charges)::Size == decltype(Game::Bombs)::Size);
+    for (int i = 1; i <= g.Charges.Size; ++i) {
         if (g.Charges(i).Active) {
             // 1.8 px rounded onto an integer Y: always 2.
             g.Charges(i).Y = static_cast<int16_t>(RoundHalfEven(g.Charges(i).Y + 1.8));
@@ -40,7 +42,7 @@ void ChargeStrikeTest(Game& g, int index) {
         // The map only says something is there; the boxes (one pixel larger than the sprites) say who.
         if (g.BossActive && g.BossX <= px && px <= g.BossX + 70 && g.BossY <= py && py <= g.BossY + 34)
             BossHit(g);
-        for (int s = 1; s <= 30; ++s) {
+        for (int s = 1; s <= g.Subs.Size; ++s) {
             const SubRec& sub = g.Subs(s);
             if (sub.X <= px && px <= sub.X + 36 && sub.Y <= py && py <= sub.Y + 10) SinkSub(g, s);
         }

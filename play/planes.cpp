@@ -3,13 +3,13 @@
 #include "play/traffic.hpp"
 
 void SpawnPlane(Game& g) {
-    if (g.PlaneCount == 10) return;
+    if (g.PlaneCount == g.Planes.Size) return;
     ReseedRandom(g);
     if (static_cast<double>(NextRandom(g)) * 130.0 >= 20.0) return;
     ++g.PlaneCount;
 
-    int slot = 10;
-    for (int i = 1; i <= 9; ++i)
+    int slot = g.Planes.Size;
+    for (int i = 1; i < g.Planes.Size; ++i)
         if (g.Planes(i).Active == 0) { slot = i; break; }
     PlaneRec& p = g.Planes(slot);
     p.Active = kTrue;
@@ -27,7 +27,7 @@ void SpawnPlane(Game& g) {
 }
 
 void MovePlanes(Game& g) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= g.Planes.Size; ++i) {
         PlaneRec& p = g.Planes(i);
         if (p.Active == 0) continue;
         if (p.Dir == 2) p.X = static_cast<int16_t>(p.X + p.Speed);
@@ -40,7 +40,7 @@ void MovePlanes(Game& g) {
 }
 
 void ReleaseBombs(Game& g) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= g.Planes.Size; ++i) {
         PlaneRec& p = g.Planes(i);
         if (p.Active == 0) continue;
         if (p.BombsLeft <= 0) {
@@ -57,8 +57,8 @@ void ReleaseBombs(Game& g) {
         }
         ++g.BombCount;
         --p.BombsLeft;
-        int slot = 30;
-        for (int b = 1; b <= 29; ++b)
+        int slot = g.Bombs.Size;
+        for (int b = 1; b < g.Bombs.Size; ++b)
             if (g.Bombs(b).Active == 0) { slot = b; break; }
         BombRec& bomb = g.Bombs(slot);
         bomb.Active = kTrue;

@@ -46,9 +46,9 @@ void DoKeys(Game& g) {
 void DropCharge(Game& g) {
     if (g.Ammo == 0) return;
     if (Fixed::FromInt(g.platform->Tick()) - g.LastDropTime < Fixed::FromInt(300)) return;
-    if (g.ChargeCount >= 30) return;
+    if (g.ChargeCount >= g.Charges.Size) return;
     int slot = 0;
-    for (int i = 1; i <= 30 && slot == 0; ++i)
+    for (int i = 1; i <= g.Charges.Size && slot == 0; ++i)
         if (g.Charges(i).Active == 0) slot = i;
     if (slot == 0) return;
 
@@ -64,7 +64,7 @@ void DropCharge(Game& g) {
 
 void Form_KeyPress(Game& g, int keyAscii) {
     if (keyAscii != 27 && keyAscii != 13) return;
-    g.Paused = static_cast<int16_t>(~g.Paused);
+    g.Paused = ~g.Paused;
     g.ui.Label1.Caption = "PAUSE";
     g.ui.Label1.Visible = g.Paused ? kTrue : kFalse;
 }

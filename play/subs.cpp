@@ -3,15 +3,15 @@
 #include "play/traffic.hpp"
 
 void SpawnSub(Game& g) {
-    if (g.SubCount == 30 || g.BossActive) return;
+    if (g.SubCount == g.Subs.Size || g.BossActive) return;
     ReseedRandom(g);
     // The fuller the sea, the rarer a new submarine.
     if (static_cast<double>(NextRandom(g)) * 130.0 >= 32 - g.SubCount) return;
     ++g.SubCount;
 
-    // Record 30 is taken whatever it holds when 1..29 are busy.
-    int slot = 30;
-    for (int i = 1; i <= 29; ++i)
+    // The last record is taken whatever it holds when all the others are busy.
+    int slot = g.Subs.Size;
+    for (int i = 1; i < g.Subs.Size; ++i)
         if (g.Subs(i).Active == 0) { slot = i; break; }
     SubRec& s = g.Subs(slot);
     s.Active = kTrue;
@@ -37,7 +37,7 @@ void SpawnSub(Game& g) {
 }
 
 void MoveSubs(Game& g) {
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= g.Subs.Size; ++i) {
         SubRec& s = g.Subs(i);
         if (s.Active == 0) continue;
         int step = s.Dir == 2 ? s.Speed : (s.Dir == 1 ? -s.Speed : 0);

@@ -10,16 +10,17 @@
 
 namespace {
 
-// data.dat: 30 records of 18 bytes, three per entry, little-endian.
+// data.dat: three records of 18 bytes per entry of the table (30 in all), little-endian.
 constexpr size_t kRecordSize = 18;
-constexpr size_t kFileSize = 30 * kRecordSize;
+constexpr size_t kFileSize = 3 * decltype(Game::HighScores)::Size * kRecordSize;
+static_assert(kFileSize == 540, "data.dat keeps its size");
 constexpr size_t kTextMax = kRecordSize - 2;
 
 // Which record holds which field: entry k's name, score and date are records 3k-2, 3k-1 and 3k.
 // Loading and saving both walk this one list, so the two can never disagree.
 template <typename Entries, typename Visit>
 void ForEachRecord(Entries& table, Visit visit) {
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= table.Size; ++k) {
         visit(3 * k - 2, table(k).Name);
         visit(3 * k - 1, table(k).Score);
         visit(3 * k, table(k).Date);
@@ -87,9 +88,9 @@ void SaveHighScores(Game& g) {
 void InsertHighScore(Game& g) {
     if (g.Score == 0) return;
     int i = 1;
-    while (i <= 10 && g.HighScores(i).Score >= g.Score) ++i;
-    if (i > 10) return;
-    for (int j = 10; j > i; --j) g.HighScores(j) = g.HighScores(j - 1);
+    while (i <= g.HighScores.Size && g.HighScores(i).Score >= g.Score) ++i;
+    if (i > g.HighScores.Size) return;
+    for (int j = g.HighScores.Size; j > i; --j) g.HighScores(j) = g.HighScores(j - 1);
     ScoreRec& e = g.HighScores(i);
     e.Name = g.PlayerName;
     e.Score = g.Score;

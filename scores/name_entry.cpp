@@ -46,7 +46,7 @@ void Label7_Click(Game& g) {
 // Form_Activate of frmHigh: the list is rebuilt every time, so it always shows the table as it is.
 void frmHigh_Activate(Game& g) {
     std::string text;
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= g.HighScores.Size; ++i) {
         const ScoreRec& e = g.HighScores(i);
         text += std::to_string(i) + ": " + e.Name + "\r\n";
         text += "Score: " + std::to_string(e.Score) + "   Date: " + e.Date + "\r\n";

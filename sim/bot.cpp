@@ -39,7 +39,7 @@ bool PickTarget(Game& g, int& shipX) {
         return true;
     }
     int best = -1, bestDist = 1 << 30;
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= g.Subs.Size; ++i) {
         const SubRec& s = g.Subs(i);
         if (!s.Active || s.Sinking) continue;
         int fall = (s.Y - (g.ShipY + 14)) / 2;  // frames for the charge to reach its depth

@@ -36,7 +36,7 @@ int CountActive(const Table<T, N>& t) {
     return n;
 }
 
-int CountAfloat(const Table<SubRec, 30>& t) {
+int CountAfloat(const decltype(Game::Subs)& t) {
     int n = 0;
     for (const SubRec& s : t.rec) n += Afloat(s);
     return n;
@@ -53,6 +53,12 @@ bool Cleared(const BossShotRec& r) { return r.X == 0 && r.Y == 0; }
 
 // Marks the records a wholesale reset freed (in use before, free now), and forgets the mark of
 // every record in use again.
+// Leftovers: records not in use that still hold fields, as a wholesale reset leaves them.
+template <typename T, int N, size_t M>
+void MarkLeftovers(std::array<bool, M>& kept, const Table<T, N>& t) {
+    for (size_t i = 0; i < M; ++i) kept[i] = t.rec[i].Active == 0 && !Cleared(t.rec[i]);
+}
+
 template <typename T, int N, size_t M>
 void MarkKept(std::array<bool, M>& kept, const Table<T, N>& before, const Table<T, N>& now, bool reset) {
     for (size_t i = 0; i < static_cast<size_t>(N); ++i) {
@@ -124,16 +130,12 @@ void InvariantChecker::Start(const Game& g) {
     heldAtLastLook_ = FrameLoopHeld(g);
     subDrift_ = planeDrift_ = chargeDrift_ = 0;
     // What was freed before we looked cannot be told apart: take leftovers as freed wholesale.
-    for (size_t i = 0; i < 30; ++i) {
-        keptCharges_[i] = last_.charges.rec[i].Active == 0 && !Cleared(last_.charges.rec[i]);
-        keptSubs_[i] = last_.subs.rec[i].Active == 0 && !Cleared(last_.subs.rec[i]);
-        keptBombs_[i] = last_.bombs.rec[i].Active == 0 && !Cleared(last_.bombs.rec[i]);
-    }
-    for (size_t i = 0; i < 10; ++i) {
-        keptPlanes_[i] = last_.planes.rec[i].Active == 0 && !Cleared(last_.planes.rec[i]);
-        keptBlasts_[i] = last_.blasts.rec[i].Active == 0 && !Cleared(last_.blasts.rec[i]);
-    }
-    for (size_t i = 0; i < 70; ++i) keptShots_[i] = last_.shots.rec[i].Active == 0 && !Cleared(last_.shots.rec[i]);
+    MarkLeftovers(keptCharges_, last_.charges);
+    MarkLeftovers(keptSubs_, last_.subs);
+    MarkLeftovers(keptBombs_, last_.bombs);
+    MarkLeftovers(keptPlanes_, last_.planes);
+    MarkLeftovers(keptBlasts_, last_.blasts);
+    MarkLeftovers(keptShots_, last_.shots);
 }
 
 // Between two looks the simulated game serves events and timers first and then runs at most one
@@ -148,18 +150,18 @@ void InvariantChecker::Follow(const Look& before, const Look& now) {
     const bool reset = newGame || missionChange;
 
     if (reset) {
-        // Counters and tables emptied together; right after that no record 30 is overwritten and
+        // Counters and tables emptied together; right after that no last record is overwritten and
         // no charge is in the water to hit a sinking submarine, so nothing drifts in its frame.
         subDrift_ = planeDrift_ = chargeDrift_ = 0;
     } else if (now.frames == before.frames + 1) {
-        // The two ways a submarine count leaves the submarines afloat: a spawn overwriting record
-        // 30 while its submarine is afloat (one more counted, none more afloat), and a hit on a
+        // The two ways a submarine count leaves the submarines afloat: a spawn overwriting the last
+        // record while its submarine is afloat (one more counted, none more afloat), and a hit on a
         // submarine already sinking (one fewer counted, none fewer afloat).
         int hits = now.subsSunk - before.subsSunk;
         if (missionStart && !firstMission) hits = now.subsSunk - 1;  // a later mission starts SubsSunk at 1
         int firstHits = 0;
-        for (size_t i = 0; i < 30; ++i) firstHits += Afloat(before.subs.rec[i]) && Sinking(now.subs.rec[i]);
-        const bool overwritten = Afloat(before.subs.rec[29]) && JustSpawned(now.subs.rec[29]);
+        for (size_t i = 0; i < now.subs.rec.size(); ++i) firstHits += Afloat(before.subs.rec[i]) && Sinking(now.subs.rec[i]);
+        const bool overwritten = Afloat(before.subs.rec.back()) && JustSpawned(now.subs.rec.back());
         subDrift_ += (overwritten ? 1 : 0) - (hits - firstHits);
     }
     // These set counters without touching the tables: the name confirmation all three, the first
@@ -252,7 +254,7 @@ std::string InvariantChecker::Observe(const Game& g) {
     if (!broken.empty()) return broken;
     // A free popup keeps its fields only through the frame in which it ran out; the next
     // AdvancePopups clears them, and a reset's leftovers are cleared by this frame's.
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= last_.popups.Size; ++i) {
         const PopupRec& p = last_.popups(i);
         if (p.Life == 0 && (p.Value != 0 || p.X != 0 || p.Y != 0) && before.popups(i).Life != 1)
             return "Popups(" + std::to_string(i) + ") is free but not cleared (frame " + std::to_string(last_.frames) + ")";
@@ -275,10 +277,10 @@ std::string InvariantChecker::Judge(const Game& g, const Look& k) const {
              planeDrift_ ? " and a known offset of " : "", planeDrift_ ? std::to_string(planeDrift_) : "");
     v.Unless(g.SubCount == afloat + subDrift_, "SubCount is ", g.SubCount, " with ", afloat,
              " submarines afloat and a known offset of ", subDrift_);
-    if (chargeDrift_ == 0) v.Unless(g.ChargeCount >= 0 && g.ChargeCount <= 30, "ChargeCount is ", g.ChargeCount);
-    if (planeDrift_ == 0) v.Unless(g.PlaneCount >= 0 && g.PlaneCount <= 10, "PlaneCount is ", g.PlaneCount);
-    // A spawn is refused at 30, so the count never passes it, drift or not.
-    v.Unless(g.SubCount <= 30, "SubCount is ", g.SubCount);
+    if (chargeDrift_ == 0) v.Unless(g.ChargeCount >= 0 && g.ChargeCount <= g.Charges.Size, "ChargeCount is ", g.ChargeCount);
+    if (planeDrift_ == 0) v.Unless(g.PlaneCount >= 0 && g.PlaneCount <= g.Planes.Size, "PlaneCount is ", g.PlaneCount);
+    // A spawn is refused with the table full, so the count never passes its size, drift or not.
+    v.Unless(g.SubCount <= g.Subs.Size, "SubCount is ", g.SubCount);
     // A release is refused above 30.
     v.Unless(g.BombCount <= 31, "BombCount is ", g.BombCount);
 
@@ -298,8 +300,13 @@ std::string InvariantChecker::Judge(const Game& g, const Look& k) const {
     CheckTable(v, "Blasts", k.blasts, keptBlasts_);
     CheckTable(v, "BossShots", k.shots, keptShots_);
 
-    // Each record in use, as its own step leaves it at the end of a frame.
-    for (int i = 1; i <= 30 && v.Ok(); ++i) {
+    // Each record in use, as its own step leaves it at the end of a frame; tables of one size are
+    // walked together.
+    static_assert(decltype(Look::charges)::Size == decltype(Look::subs)::Size &&
+                  decltype(Look::subs)::Size == decltype(Look::bombs)::Size);
+    static_assert(decltype(Look::planes)::Size == decltype(Look::blasts)::Size &&
+                  decltype(Look::blasts)::Size == decltype(Look::popups)::Size);
+    for (int i = 1; i <= k.charges.Size && v.Ok(); ++i) {
         const ChargeRec& c = k.charges(i);
         if (c.Active) v.Unless(c.Y < 360, "Charges(", i, ").Y is ", c.Y);
         const SubRec& s = k.subs(i);
@@ -318,7 +325,7 @@ std::string InvariantChecker::Judge(const Game& g, const Look& k) const {
         const BombRec& b = k.bombs(i);
         if (b.Active) v.Unless(b.Y < 117, "Bombs(", i, ").Y is ", b.Y);
     }
-    for (int i = 1; i <= 10 && v.Ok(); ++i) {
+    for (int i = 1; i <= k.planes.Size && v.Ok(); ++i) {
         const PlaneRec& p = k.planes(i);
         if (p.Active) {
             v.Unless(p.Dir == 1 || p.Dir == 2, "Planes(", i, ").Dir is ", p.Dir);
@@ -333,7 +340,7 @@ std::string InvariantChecker::Judge(const Game& g, const Look& k) const {
         const PopupRec& pop = k.popups(i);
         v.Unless(pop.Life <= 100, "Popups(", i, ").Life is ", static_cast<int>(pop.Life));
     }
-    for (int i = 1; i <= 70 && v.Ok(); ++i) {
+    for (int i = 1; i <= k.shots.Size && v.Ok(); ++i) {
         const BossShotRec& s = k.shots(i);
         if (s.Active) v.Unless(s.Y > 117, "BossShots(", i, ").Y is ", s.Y);
     }

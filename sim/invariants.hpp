@@ -28,13 +28,13 @@ private:
     // What one look keeps of the game.
     struct Look {
         int64_t frames = 0;
-        Table<ChargeRec, 30> charges;
-        Table<SubRec, 30> subs;
-        Table<PlaneRec, 10> planes;
-        Table<BombRec, 30> bombs;
-        Table<BlastRec, 10> blasts;
-        Table<PopupRec, 10> popups;
-        Table<BossShotRec, 70> shots;
+        decltype(Game::Charges) charges;
+        decltype(Game::Subs) subs;
+        decltype(Game::Planes) planes;
+        decltype(Game::Bombs) bombs;
+        decltype(Game::Blasts) blasts;
+        decltype(Game::Popups) popups;
+        decltype(Game::BossShots) shots;
         int16_t subCount = 0, planeCount = 0, chargeCount = 0, subsSunk = 0;
         bool titleShown = false, nameEntryShown = false, endingShown = false;
         Timer timer2, timer3;
@@ -57,7 +57,12 @@ private:
     // Counter minus the records it counts, as the game's rules have left it.
     int subDrift_ = 0, planeDrift_ = 0, chargeDrift_ = 0;
     // Records freed wholesale by a new game or mission: they keep their old fields until reused.
-    std::array<bool, 30> keptCharges_{}, keptSubs_{}, keptBombs_{};
-    std::array<bool, 10> keptPlanes_{}, keptBlasts_{};
-    std::array<bool, 70> keptShots_{};
+    template <typename Records>
+    using Kept = std::array<bool, Records::Size>;
+    Kept<decltype(Game::Charges)> keptCharges_{};
+    Kept<decltype(Game::Subs)> keptSubs_{};
+    Kept<decltype(Game::Planes)> keptPlanes_{};
+    Kept<decltype(Game::Bombs)> keptBombs_{};
+    Kept<decltype(Game::Blasts)> keptBlasts_{};
+    Kept<decltype(Game::BossShots)> keptShots_{};
 };

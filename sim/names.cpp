@@ -37,10 +37,12 @@ bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
 struct Ref {
     std::function<std::string()> get;
     std::function<bool(const std::string&)> set;  // empty: read-only
+    const char* takes = "";                        // what a refused value should have been
 };
 
 template <typename T>
 Ref IntRef(T& v) {
+    static_assert(std::is_integral_v<T>, "flags go through FlagRef");
     return {[&v] { return std::to_string(static_cast<int64_t>(v)); },
             [&v](const std::string& s) {
                 int64_t x;
@@ -48,6 +50,18 @@ Ref IntRef(T& v) {
                 v = static_cast<T>(x);
                 return true;
             }};
+}
+
+// A flag takes -1 or 0 and nothing else: a 1 would complement to -2 and never read as false.
+bool ParseFlag(const std::string& s, Flag& out) {
+    if (s != "-1" && s != "0") return false;
+    out = s == "-1" ? kTrue : kFalse;
+    return true;
+}
+
+Ref FlagRef(Flag& v) {
+    return {[&v] { return std::to_string(v); }, [&v](const std::string& s) { return ParseFlag(s, v); },
+            "a flag holds -1 or 0"};
 }
 
 Ref FixedRef(Fixed& v) {
@@ -75,11 +89,11 @@ bool Scalar(Game& g, const std::string& n, Ref& r) {
         {"ChargeCount", [](Game& x) { return IntRef(x.ChargeCount); }},
         {"BombCount", [](Game& x) { return IntRef(x.BombCount); }},
         {"SubsSunk", [](Game& x) { return IntRef(x.SubsSunk); }},
-        {"Paused", [](Game& x) { return IntRef(x.Paused); }},
-        {"BossDefeated", [](Game& x) { return IntRef(x.BossDefeated); }},
+        {"Paused", [](Game& x) { return FlagRef(x.Paused); }},
+        {"BossDefeated", [](Game& x) { return FlagRef(x.BossDefeated); }},
         {"BossMaxLife", [](Game& x) { return IntRef(x.BossMaxLife); }},
         {"LoadTicks", [](Game& x) { return IntRef(x.LoadTicks); }},
-        {"BossActive", [](Game& x) { return IntRef(x.BossActive); }},
+        {"BossActive", [](Game& x) { return FlagRef(x.BossActive); }},
         {"BossX", [](Game& x) { return IntRef(x.BossX); }},
         {"BossY", [](Game& x) { return IntRef(x.BossY); }},
         {"BossTargetX", [](Game& x) { return IntRef(x.BossTargetX); }},
@@ -87,8 +101,8 @@ bool Scalar(Game& g, const std::string& n, Ref& r) {
         {"BossLife", [](Game& x) { return IntRef(x.BossLife); }},
         {"BossFireDelay", [](Game& x) { return IntRef(x.BossFireDelay); }},
         {"BossFireCooldown", [](Game& x) { return IntRef(x.BossFireCooldown); }},
-        {"SubJustSunk", [](Game& x) { return IntRef(x.SubJustSunk); }},
-        {"SkipKeys", [](Game& x) { return IntRef(x.SkipKeys); }},
+        {"SubJustSunk", [](Game& x) { return FlagRef(x.SubJustSunk); }},
+        {"SkipKeys", [](Game& x) { return FlagRef(x.SkipKeys); }},
         {"FrameDeadline", [](Game& x) { return IntRef(x.loop.FrameDeadline); }},
         {"AmmoTick", [](Game& x) { return IntRef(x.loop.AmmoTick); }},
         {"SpawnTick", [](Game& x) { return IntRef(x.loop.SpawnTick); }},
@@ -108,42 +122,42 @@ bool TableField(Game& g, const std::string& table, int64_t i, const std::string&
     auto unknown = [&] { err = "unknown field " + table + "(" + std::to_string(i) + ")." + f; return false; };
     const int k = static_cast<int>(i);
     if (table == "Charges") {
-        if (bad(30)) return false;
+        if (bad(g.Charges.Size)) return false;
         auto& c = g.Charges(k);
-        if (f == "X") r = IntRef(c.X); else if (f == "Y") r = IntRef(c.Y); else if (f == "Active") r = IntRef(c.Active); else return unknown();
+        if (f == "X") r = IntRef(c.X); else if (f == "Y") r = IntRef(c.Y); else if (f == "Active") r = FlagRef(c.Active); else return unknown();
     } else if (table == "Subs") {
-        if (bad(30)) return false;
+        if (bad(g.Subs.Size)) return false;
         auto& s = g.Subs(k);
-        if (f == "X") r = IntRef(s.X); else if (f == "Y") r = IntRef(s.Y); else if (f == "Active") r = IntRef(s.Active);
+        if (f == "X") r = IntRef(s.X); else if (f == "Y") r = IntRef(s.Y); else if (f == "Active") r = FlagRef(s.Active);
         else if (f == "Points") r = IntRef(s.Points); else if (f == "Dir") r = IntRef(s.Dir); else if (f == "Speed") r = IntRef(s.Speed);
         else if (f == "Sinking") r = IntRef(s.Sinking); else return unknown();
     } else if (table == "Planes") {
-        if (bad(10)) return false;
+        if (bad(g.Planes.Size)) return false;
         auto& p = g.Planes(k);
-        if (f == "X") r = IntRef(p.X); else if (f == "Y") r = IntRef(p.Y); else if (f == "Active") r = IntRef(p.Active);
+        if (f == "X") r = IntRef(p.X); else if (f == "Y") r = IntRef(p.Y); else if (f == "Active") r = FlagRef(p.Active);
         else if (f == "Dir") r = IntRef(p.Dir); else if (f == "Speed") r = IntRef(p.Speed); else if (f == "BombsLeft") r = IntRef(p.BombsLeft);
-        else if (f == "PassStarted") r = IntRef(p.PassStarted); else return unknown();
+        else if (f == "PassStarted") r = FlagRef(p.PassStarted); else return unknown();
     } else if (table == "Bombs") {
-        if (bad(30)) return false;
+        if (bad(g.Bombs.Size)) return false;
         auto& b = g.Bombs(k);
-        if (f == "X") r = IntRef(b.X); else if (f == "Y") r = IntRef(b.Y); else if (f == "Active") r = IntRef(b.Active);
+        if (f == "X") r = IntRef(b.X); else if (f == "Y") r = IntRef(b.Y); else if (f == "Active") r = FlagRef(b.Active);
         else if (f == "Drift") r = FixedRef(b.Drift); else return unknown();
     } else if (table == "Blasts") {
-        if (bad(10)) return false;
+        if (bad(g.Blasts.Size)) return false;
         auto& b = g.Blasts(k);
-        if (f == "X") r = IntRef(b.X); else if (f == "Y") r = IntRef(b.Y); else if (f == "Active") r = IntRef(b.Active);
+        if (f == "X") r = IntRef(b.X); else if (f == "Y") r = IntRef(b.Y); else if (f == "Active") r = FlagRef(b.Active);
         else if (f == "Frame") r = IntRef(b.Frame); else return unknown();
     } else if (table == "Popups") {
-        if (bad(10)) return false;
+        if (bad(g.Popups.Size)) return false;
         auto& p = g.Popups(k);
         if (f == "Value") r = IntRef(p.Value); else if (f == "X") r = IntRef(p.X); else if (f == "Y") r = IntRef(p.Y);
         else if (f == "Life") r = IntRef(p.Life); else return unknown();
     } else if (table == "BossShots") {
-        if (bad(70)) return false;
+        if (bad(g.BossShots.Size)) return false;
         auto& s = g.BossShots(k);
-        if (f == "X") r = IntRef(s.X); else if (f == "Y") r = IntRef(s.Y); else if (f == "Active") r = IntRef(s.Active); else return unknown();
+        if (f == "X") r = IntRef(s.X); else if (f == "Y") r = IntRef(s.Y); else if (f == "Active") r = FlagRef(s.Active); else return unknown();
     } else if (table == "HighScores") {
-        if (bad(10)) return false;
+        if (bad(g.HighScores.Size)) return false;
         auto& h = g.HighScores(k);
         if (f == "Name") r = TextRef(h.Name); else if (f == "Score") r = IntRef(h.Score); else if (f == "Date") r = TextRef(h.Date); else return unknown();
     } else {
@@ -158,7 +172,7 @@ bool ControlProperty(Game& g, Control& c, const std::string& p, Ref& r) {
     else if (p == "Top") r = IntRef(c.Top);
     else if (p == "Width") r = IntRef(c.Width);
     else if (p == "Height") r = IntRef(c.Height);
-    else if (p == "Visible") r = IntRef(c.Visible);
+    else if (p == "Visible") r = FlagRef(c.Visible);
     else if (p == "Caption") r = TextRef(c.Caption);
     else if (p == "Text") r = TextRef(c.Text);
     else if (p == "ForeColor") r = IntRef(c.ForeColor);
@@ -175,11 +189,12 @@ bool TimerProperty(Game& g, Timer& t, const std::string& p, Ref& r) {
     if (p == "Enabled") {
         r = {[&t] { return std::to_string(t.Enabled); },
              [&g, &t](const std::string& s) {
-                 int64_t v;
-                 if (!ParseInt(s, -32768, 32767, v)) return false;
-                 SetTimerEnabled(g, t, v != 0);
+                 Flag on;
+                 if (!ParseFlag(s, on)) return false;
+                 SetTimerEnabled(g, t, on != 0);
                  return true;
-             }};
+             },
+             "a flag holds -1 or 0"};
     } else if (p == "Interval") {
         r = IntRef(t.Interval);
     } else {
@@ -258,7 +273,7 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
     // frmHigh.Visible, frmHigh.lblScore.Caption
     if (expr.compare(0, 8, "frmHigh.") == 0) {
         std::string rest = expr.substr(8);
-        if (rest == "Visible") { r = IntRef(g.high.Visible); return true; }
+        if (rest == "Visible") { r = FlagRef(g.high.Visible); return true; }
         if (rest.compare(0, 9, "lblScore.") == 0 && ControlProperty(g, g.high.lblScore, rest.substr(9), r)) return true;
         err = "unknown name " + expr;
         return false;
@@ -294,6 +309,7 @@ bool WriteName(Game& g, SimPlatform& sim, const std::string& expr, const std::st
     }
     if (!r.set(value)) {
         error = "bad value for " + expr + ": " + value;
+        if (*r.takes) error += std::string(" (") + r.takes + ")";
         return false;
     }
     return true;

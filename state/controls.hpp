@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/flag.hpp"
 #include "platform/platform.hpp"
 
 struct Game;
@@ -38,7 +39,7 @@ struct Control {
     ControlKind Kind = ControlKind::Panel;
     Control* Parent = nullptr;       // nullptr: a direct child of the window
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;  // twips, relative to the parent's inner area
-    int16_t Visible = -1;
+    Flag Visible = kTrue;
     std::string Caption;             // labels (UTF-8)
     std::string Text;                // text box contents (UTF-8)
     FontSpec Font;
@@ -60,15 +61,15 @@ struct Control {
 struct Timer {
     const char* Name = "";
     int32_t Interval = 0;            // ms
-    int16_t Enabled = 0;             // flag; change it with SetTimerEnabled so its due tick restarts
+    Flag Enabled;                    // change it with SetTimerEnabled so its due tick restarts
     int64_t Due = 0;                 // next tick at which it fires
     Handler OnTimer = nullptr;       // what its tick runs (ConnectWindows)
 };
 
 // The main window Form1. Members are listed in their stacking order, topmost screen first.
 struct MainWindow {
-    int16_t Minimized = 0;
-    int16_t ActiveTextBox = 0;       // -1 while txtUsername has the keyboard focus
+    Flag Minimized;
+    Flag ActiveTextBox;              // true while txtUsername has the keyboard focus
     // Keys pressed afresh since the name entry last appeared (InputEvent::key). Auto-repeats of
     // any other key come from a key held down since play, and the name box ignores them.
     std::vector<int> NameEntryKeys;
@@ -95,8 +96,8 @@ struct MainWindow {
 
 // The high-score window frmHigh.
 struct HighWindow {
-    int16_t Visible = 0;
-    int16_t OwnedByMain = 0;
+    Flag Visible;
+    Flag OwnedByMain;
     Control lblScore;
     HighWindow();
     HighWindow(const HighWindow&) = delete;

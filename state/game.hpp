@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/flag.hpp"
 #include "base/numbers.hpp"
 #include "state/random.hpp"
 #include "state/painter_state.hpp"
@@ -30,17 +31,14 @@ struct Table {
     }
 };
 
-struct ChargeRec { int16_t X = 0, Y = 0, Active = 0; };
-struct SubRec { int16_t X = 0, Y = 0, Active = 0, Points = 0, Dir = 0, Speed = 0, Sinking = 0; };
-struct PlaneRec { int16_t X = 0, Y = 0, Active = 0, Dir = 0, Speed = 0, BombsLeft = 0, PassStarted = 0; };
-struct BombRec { int16_t X = 0, Y = 0, Active = 0; Fixed Drift; };
-struct BlastRec { int16_t X = 0, Y = 0, Active = 0, Frame = 0; };
+struct ChargeRec { int16_t X = 0, Y = 0; Flag Active; };
+struct SubRec { int16_t X = 0, Y = 0; Flag Active; int16_t Points = 0, Dir = 0, Speed = 0, Sinking = 0; };
+struct PlaneRec { int16_t X = 0, Y = 0; Flag Active; int16_t Dir = 0, Speed = 0, BombsLeft = 0; Flag PassStarted; };
+struct BombRec { int16_t X = 0, Y = 0; Flag Active; Fixed Drift; };
+struct BlastRec { int16_t X = 0, Y = 0; Flag Active; int16_t Frame = 0; };
 struct PopupRec { int16_t Value = 0, X = 0, Y = 0; uint8_t Life = 0; };
-struct BossShotRec { int16_t X = 0, Y = 0, Active = 0; };
+struct BossShotRec { int16_t X = 0, Y = 0; Flag Active; };
 struct ScoreRec { std::string Name; int32_t Score = 0; std::string Date; };
-
-constexpr int16_t kTrue = -1;
-constexpr int16_t kFalse = 0;
 
 // State of the frame loop's current run, and counters kept for tests and tools.
 struct LoopState {
@@ -66,15 +64,17 @@ struct Game {
 
     // Counters and flags of play.
     int16_t SubCount = 0, PlaneCount = 0, ChargeCount = 0, BombCount = 0, SubsSunk = 0;
-    int16_t Paused = 0, BossDefeated = 0, BossMaxLife = 0, LoadTicks = 0;
+    Flag Paused, BossDefeated;
+    int16_t BossMaxLife = 0, LoadTicks = 0;
 
     // The boss.
-    int16_t BossActive = 0, BossX = 0, BossY = 0, BossTargetX = 0, BossTargetY = 0, BossLife = 0;
+    Flag BossActive;
+    int16_t BossX = 0, BossY = 0, BossTargetX = 0, BossTargetY = 0, BossLife = 0;
     uint8_t BossFireDelay = 0, BossFireCooldown = 0;
-    int16_t SubJustSunk = 0;
+    Flag SubJustSunk;
 
     // A variable of the main window.
-    int16_t SkipKeys = 0;
+    Flag SkipKeys;
 
     Table<ChargeRec, 30> Charges;
     Table<SubRec, 30> Subs;

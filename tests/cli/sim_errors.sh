@@ -26,6 +26,12 @@ check unknown-key 2 '^line 1: unknown key' 'tap shift\n'
 check failed-expect 1 '^line 2: expect ShipX: wanted 5, got 0' 'print ShipX\nexpect ShipX 5\nexpect ShipY 0\n'
 check all-held 0 '^$' 'expect ShipX 0\nexpect Tick 0\nwait 5\nexpect Tick 5\n'
 check stops-at-error 2 '^line 1: unknown command' 'bogus\nexpect ShipX 5\n'
+# A flag holds -1 or 0: a 1 would complement to -2 and then to 1, and a pause would never end.
+check flag-refuses-one 2 '^line 1: bad value for Paused: 1 \(a flag holds -1 or 0\)' 'set Paused 1\n'
+check flag-of-a-control 2 '^line 2: bad value for picDoor.Visible: 2 \(a flag holds -1 or 0\)' 'set picDoor.Visible 0\nset picDoor.Visible 2\n'
+check flag-of-a-timer 2 '^line 1: bad value for Timer3.Enabled: 1 \(a flag holds -1 or 0\)' 'set Timer3.Enabled 1\n'
+check flag-of-a-record 2 '^line 1: bad value for Subs\(4\).Active: true' 'set Subs(4).Active true\n'
+check pause-key-flips-a-set-flag 0 '^$' 'set Paused -1\ntap esc\nexpect Paused 0\ntap esc\nexpect Paused -1\n'
 
 # A missing script file and a missing --dir folder are named.
 err=$("$sim" /nonexistent/script.scn 2>&1); status=$?
