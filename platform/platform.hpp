@@ -3,6 +3,7 @@
 // simulated clock, scripted input and in-memory images for tests and tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,4 +99,19 @@ public:
     virtual bool OpenPage(const std::string& path) = 0;  // the player's browser, no wait
     virtual std::string TodayShortDate() = 0;            // the locale's short date
     virtual bool IsOnlyInstance() = 0;                   // false when this user's game already runs
+
+    // --- the game's files: data.dat and sound/setup.txt ---
+    // Reads at most `max` bytes of the regular file, creating it empty when missing; never blocks
+    // on a FIFO. False when it cannot be opened or read (then `bytes` is empty).
+    virtual bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) = 0;
+    // Puts `bytes` in place of the file: a temporary file, synced, renamed over the old one (the
+    // file rewritten in place where its folder takes no new file). Silent; the old file stays whole.
+    virtual void ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+    // Makes `bytes` the whole content of the file, created or emptied first; false on failure.
+    virtual bool WriteWholeFile(const std::string& path, const std::string& bytes) = 0;
+    virtual bool FileWritable(const std::string& path) = 0;   // an existing regular file we may write
+    virtual bool FolderTakesFiles(const std::string& dir) = 0; // a new file can be made there, tried for real
+    // The player's own data folder ($XDG_DATA_HOME/tidebreaker or ~/.local/share/tidebreaker),
+    // missing folders made private to the user; empty when there is no home.
+    virtual std::string UserDataFolder() = 0;
 };

@@ -3,10 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "state/game.hpp"
 #include "platform/platform.hpp"
-#include "scores/score_file.hpp"
 #include "scores/scores.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -64,12 +63,27 @@ void GetRecord(const std::string& file, int r, int32_t& value) {
 
 }  // namespace
 
+// data.dat belongs beside the program, as the game always kept it. An installed game may sit in a
+// folder the player cannot write, though: then the table goes to the player's own data folder.
+// The choice is made once per game, so loading and saving always meet the same file.
+std::string HighScoreFile(Game& g) {
+    if (!g.HighScorePath.empty()) return g.HighScorePath;
+    Platform& p = *g.platform;
+    std::string dir = p.DataDir();
+    g.HighScorePath = dir + "/data.dat";
+    if (!p.FileWritable(g.HighScorePath) && !p.FolderTakesFiles(dir)) {
+        std::string user = p.UserDataFolder();
+        if (!user.empty()) g.HighScorePath = user + "/data.dat";
+    }
+    return g.HighScorePath;
+}
+
 // At start-up and when a new game's first mission starts. A missing file is created empty; any
 // record the file does not hold whole reads as empty, so a short, missing or unreadable file
 // still gives a usable table.
 void LoadHighScores(Game& g) {
     std::string file;
-    if (!ReadOrCreateFile(HighScoreFile(g), file, kFileSize)) file.clear();
+    if (!g.platform->ReadOrCreateFile(HighScoreFile(g), file, kFileSize)) file.clear();
     ForEachRecord(g.HighScores, [&](int r, auto& field) {
         if (RecordOffset(r) + kRecordSize <= file.size()) GetRecord(file, r, field);
         else field = {};
@@ -80,7 +94,7 @@ void LoadHighScores(Game& g) {
 void SaveHighScores(Game& g) {
     std::string file(kFileSize, '\0');
     ForEachRecord(g.HighScores, [&](int r, const auto& field) { PutRecord(file, r, field); });
-    ReplaceFile(HighScoreFile(g), file);
+    g.platform->ReplaceFile(HighScoreFile(g), file);
 }
 
 // Called by the name confirmation once PlayerName is set. Only a strictly lower score is

@@ -16,15 +16,6 @@
 
 extern char** environ;
 
-std::string ExecutableDir() {
-    std::vector<char> buf(4096);
-    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return ".";
-    std::string path(buf.data(), static_cast<size_t>(n));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {

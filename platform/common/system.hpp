@@ -1,4 +1,5 @@
-// Services both platforms share: the program folder, pictures, processes, the date, the lock.
+// Services both platforms share: pictures, processes, the date, the lock (and, from
+// platform/posix/files.hpp, the program folder).
 #pragma once
 
 #include <sys/types.h>
@@ -6,9 +7,8 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "platform/posix/files.hpp"
 
-// Folder of the running executable (never the current directory).
-std::string ExecutableDir();
 // Loads a PNG as RGBA; false with a readable reason.
 bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error);
 // Writes a 0x00BBGGRR image as a PNG; false on failure.

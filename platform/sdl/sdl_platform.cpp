@@ -111,13 +111,13 @@ private:
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), text_(std::make_unique<TtfText>()) {}
+SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()) {}
 
 SdlPlatform::~SdlPlatform() {
     for (auto& kv : chunks_)
         if (kv.second) Mix_FreeChunk(kv.second);
     if (audioUp_) Mix_CloseAudio();
-    text_.reset();
+    ReleaseText();
     for (Win* w : {&main_, &high_}) {
         if (w->texture) SDL_DestroyTexture(w->texture);
         if (w->renderer) SDL_DestroyRenderer(w->renderer);
@@ -463,7 +463,7 @@ void SdlPlatform::ShowError(const std::string& message) {
     head.hundredthsPt = 975;
     int y = 20;
     auto draw = [&](const FontSpec& f, const std::string& line) {
-        TextImage t = text_->Render(f, line);
+        TextImage t = Text().Render(f, line);
         for (int ty = 0; ty < t.height && y + ty < kMainH; ++ty)
             for (int tx = 0; tx < t.width && 16 + tx < kMainW; ++tx) {
                 uint32_t a = t.coverage[static_cast<size_t>(ty) * static_cast<size_t>(t.width) + static_cast<size_t>(tx)];
@@ -471,12 +471,12 @@ void SdlPlatform::ShowError(const std::string& message) {
                 uint32_t grey = (0xF0 * (255 - a)) / 255;  // black ink over the light grey
                 px = grey | (grey << 8) | (grey << 16);
             }
-        y += std::max(t.height, text_->Height(f)) + 2;
+        y += std::max(t.height, Text().Height(f)) + 2;
     };
     draw(head, "Tidebreaker I cannot start");
     y += 8;
     for (const std::string& line :
-         WrapWords(message, [&](const std::string& l) { return text_->Width(body, l) <= kMainW - 32; }))
+         WrapWords(message, [&](const std::string& l) { return Text().Width(body, l) <= kMainW - 32; }))
         draw(body, line);
     y += 12;
     draw(body, "Press a key, click, or close the window.");
@@ -487,14 +487,6 @@ void SdlPlatform::ShowError(const std::string& message) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) break;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) Show(main_, img);
     }
-}
-
-TextImage SdlPlatform::RenderText(const FontSpec& font, const std::string& utf8) { return text_->Render(font, utf8); }
-int SdlPlatform::TextWidth(const FontSpec& font, const std::string& utf8) { return text_->Width(font, utf8); }
-int SdlPlatform::TextHeight(const FontSpec& font) { return text_->Height(font); }
-
-bool SdlPlatform::LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) {
-    return LoadRgbaFile(path, out, error);
 }
 
 void SdlPlatform::PlayWave(const std::string& path) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/common/common_platform.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,9 +19,8 @@ struct SDL_Texture;
 struct SDL_Cursor;
 struct Mix_Chunk;
 union SDL_Event;
-class TtfText;
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public CommonPlatform {
 public:
     SdlPlatform();
     ~SdlPlatform() override;
@@ -48,13 +47,8 @@ public:
     void SetTextInput(bool on) override;
     void ShowError(const std::string& message) override;
 
-    TextImage RenderText(const FontSpec& font, const std::string& utf8) override;
-    int TextWidth(const FontSpec& font, const std::string& utf8) override;
-    int TextHeight(const FontSpec& font) override;
-
     std::string ProgramDir() override { return programDir_; }
     std::string DataDir() override { return programDir_; }
-    bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) override;
     void PlayWave(const std::string& path) override;
     void StopWave() override;
     bool Launch(const std::string& program) override;
@@ -85,7 +79,6 @@ private:
     bool lastKeyRepeat_ = false;
     SDL_Cursor* customCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
-    std::unique_ptr<TtfText> text_;
     bool audioTried_ = false, audioUp_ = false, audioWarned_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<pid_t> children_;  // launched programs not yet reaped: the companion, the browser opener

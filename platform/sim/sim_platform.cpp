@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/common/system.hpp"
-#include "platform/common/text.hpp"
-
 namespace {
 uint64_t Mix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ULL;
@@ -16,7 +13,7 @@ uint64_t Mix(uint64_t x) {
 }  // namespace
 
 SimPlatform::SimPlatform(std::string programDir, std::string dataDir)
-    : programDir_(std::move(programDir)), dataDir_(std::move(dataDir)), text_(std::make_unique<TtfText>()) {}
+    : programDir_(std::move(programDir)), dataDir_(std::move(dataDir)) {}
 
 SimPlatform::~SimPlatform() = default;
 
@@ -67,14 +64,6 @@ uint64_t SimPlatform::SeedEntropy() {
 void SimPlatform::Present(WindowId w, const Image& img) {
     if (w == WindowId::Main) mainImage = img;
     else highImage = img;
-}
-
-TextImage SimPlatform::RenderText(const FontSpec& font, const std::string& utf8) { return text_->Render(font, utf8); }
-int SimPlatform::TextWidth(const FontSpec& font, const std::string& utf8) { return text_->Width(font, utf8); }
-int SimPlatform::TextHeight(const FontSpec& font) { return text_->Height(font); }
-
-bool SimPlatform::LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) {
-    return LoadRgbaFile(path, out, error);
 }
 
 void SimPlatform::PlayWave(const std::string& path) {

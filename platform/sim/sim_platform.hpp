@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
-
-class TtfText;
+#include "platform/common/common_platform.hpp"
 
 // Whoever scripts the simulation: told when the game waits and may hand time over.
 class SimDriver {
@@ -24,7 +22,7 @@ public:
     virtual void BeforeWait() {}
 };
 
-class SimPlatform : public Platform {
+class SimPlatform : public CommonPlatform {
 public:
     SimPlatform(std::string programDir, std::string dataDir);
     ~SimPlatform() override;
@@ -66,13 +64,8 @@ public:
     void SetTextInput(bool on) override { textInput = on; }
     void ShowError(const std::string& message) override { errors.push_back(message); }
 
-    TextImage RenderText(const FontSpec& font, const std::string& utf8) override;
-    int TextWidth(const FontSpec& font, const std::string& utf8) override;
-    int TextHeight(const FontSpec& font) override;
-
     std::string ProgramDir() override { return programDir_; }
     std::string DataDir() override { return dataDir_; }
-    bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) override;
     void PlayWave(const std::string& path) override;
     void StopWave() override { effects.push_back("-"); }
     bool Launch(const std::string& program) override { ++launches; lastLaunch = program; return true; }
@@ -82,5 +75,4 @@ public:
 
 private:
     std::string programDir_, dataDir_;
-    std::unique_ptr<TtfText> text_;
 };

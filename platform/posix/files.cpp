@@ -1,5 +1,5 @@
-// Where data.dat lives, reading it, and replacing it without ever losing the previous table.
-#include "scores/score_file.hpp"
+// Reading the game's files, and replacing them without ever losing the previous content.
+#include "platform/posix/files.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -7,12 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
-
-#include "state/game.hpp"
-#include "platform/platform.hpp"
-#include "scores/scores.hpp"
 
 namespace {
 
@@ -39,48 +36,10 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Tried for real rather than asked with access(): root passes every permission check, yet a
-// read-only mount or a missing folder still refuses the file.
-bool FolderTakesFiles(const std::string& dir) {
-    std::string probe = dir + "/.data.dat-probe-XXXXXX";
-    int fd = mkostemp(probe.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    close(fd);
-    unlink(probe.c_str());
-    return true;
-}
-
-bool FileWritable(const std::string& path) {
-    int fd = OpenRegular(path, O_WRONLY);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
-}
-
 // Each missing folder along `path` is made private to the user, as the XDG convention asks.
 void MakeFolders(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i)
         if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
-}
-
-// $XDG_DATA_HOME/tidebreaker, else ~/.local/share/tidebreaker, made if missing; empty if there is
-// no home to put it in.
-std::string UserDataFolder() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {  // a relative value is to be ignored
-        base = xdg;
-    } else {
-        const char* env = std::getenv("HOME");
-        std::string home = env && env[0] == '/' ? env : "";
-        if (home.empty())
-            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
-        if (home.empty()) return "";
-        base = home + "/.local/share";
-    }
-    std::string dir = base + "/tidebreaker";
-    MakeFolders(dir);
-    return dir;
 }
 
 void RewriteInPlace(const std::string& path, const std::string& bytes) {
@@ -93,18 +52,18 @@ void RewriteInPlace(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-// data.dat belongs beside the program, as the game always kept it. An installed game may sit in a
-// folder the player cannot write, though: then the table goes to the player's own data folder.
-// The choice is made once per game, so loading and saving always meet the same file.
-std::string HighScoreFile(Game& g) {
-    if (!g.HighScorePath.empty()) return g.HighScorePath;
-    std::string dir = g.platform->DataDir();
-    g.HighScorePath = dir + "/data.dat";
-    if (!FileWritable(g.HighScorePath) && !FolderTakesFiles(dir)) {
-        std::string user = UserDataFolder();
-        if (!user.empty()) g.HighScorePath = user + "/data.dat";
-    }
-    return g.HighScorePath;
+std::string ProgramFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    std::string path(buf, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::string ExecutableDir() {
+    std::string dir = ProgramFolder();
+    return dir.empty() ? "." : dir;
 }
 
 bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) {
@@ -162,4 +121,45 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
         fsync(dfd);
         close(dfd);
     }
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, bytes);
+    return close(fd) == 0 && written;
+}
+
+bool FileWritable(const std::string& path) {
+    int fd = OpenRegular(path, O_WRONLY);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+bool FolderTakesFiles(const std::string& dir) {
+    std::string probe = dir + "/.tidebreaker-probe-XXXXXX";
+    int fd = mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+std::string UserDataFolder() {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {  // a relative value is to be ignored
+        base = xdg;
+    } else {
+        const char* env = std::getenv("HOME");
+        std::string home = env && env[0] == '/' ? env : "";
+        if (home.empty())
+            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+        if (home.empty()) return "";
+        base = home + "/.local/share";
+    }
+    std::string dir = base + "/tidebreaker";
+    MakeFolders(dir);
+    return dir;
 }
