@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/may_not_return.hpp"
+
 enum class WindowId : uint8_t { Main, High };
 
 enum class PollKey : uint8_t { Left, Right, Space };
@@ -73,7 +75,9 @@ public:
     virtual int64_t Tick() = 0;                          // milliseconds since an arbitrary start
     virtual bool KeyHeld(PollKey k) = 0;                 // down now or pressed since the last poll of k
     virtual bool NextEvent(InputEvent& ev) = 0;          // takes the next pending event, if any
-    virtual void WaitUntil(int64_t tick) = 0;            // sleeps until `tick` or an event; tick < 0: no limit
+    // Sleeps until `tick` or an event; tick < 0: no limit. A simulation's driver may end the
+    // program from here.
+    MAY_NOT_RETURN virtual void WaitUntil(int64_t tick) = 0;
     virtual uint64_t SeedEntropy() = 0;                  // bits for reseeding the random source
 
     // --- windows ---

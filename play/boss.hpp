@@ -1,14 +1,16 @@
 // The mission's boss: arrival, movement, strikes, and its fire.
 #pragma once
 
+#include "base/may_not_return.hpp"
+
 struct Game;
 
 void CheckBossArrival(Game& g);
 void StartBoss(Game& g);
-void BossStep(Game& g);
+MAY_NOT_RETURN void BossStep(Game& g);
 void PickBossTargets(Game& g);
-void BossHit(Game& g);
+MAY_NOT_RETURN void BossHit(Game& g);
 
-void UpdateBossFire(Game& g);
-void BossVolleyStep(Game& g);
-void MoveBossShots(Game& g);
+MAY_NOT_RETURN void UpdateBossFire(Game& g);
+MAY_NOT_RETURN void BossVolleyStep(Game& g);
+MAY_NOT_RETURN void MoveBossShots(Game& g);

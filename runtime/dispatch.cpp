@@ -40,7 +40,7 @@ void SetNameBoxFocus(Game& g, bool on) {
     g.platform->SetTextInput(on);
 }
 
-void Click(Game& g, int x, int y) {
+MAY_NOT_RETURN void Click(Game& g, int x, int y) {
     Control* c = ControlAt(g, x, y);
     if (!c) return;
     // A click into the name box gives it the keyboard, the caret at the end.

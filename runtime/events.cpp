@@ -7,7 +7,7 @@
 
 namespace {
 
-void FireDueTimers(Game& g) {
+MAY_NOT_RETURN void FireDueTimers(Game& g) {
     for (Timer* t : g.ui.Timers()) {
         int64_t now = g.platform->Tick();
         if (!t->Enabled || now < t->Due) continue;

@@ -14,6 +14,7 @@ struct ProgramExit { int status = 0; };
 
 // What Yield does once the windows are connected: pending events to their handlers, due timers
 // (Timer1..Timer4, each at most once), then the latest finished images to the screen.
-void ServeWindows(Game& g);
+MAY_NOT_RETURN void ServeWindows(Game& g);
 // Sleeps until `until` (a tick; < 0 for no limit), the next timer due, or an event: never spins.
-void WaitForWork(Game& g, int64_t until);
+// The simulated platform's driver may end the program from inside the wait.
+MAY_NOT_RETURN void WaitForWork(Game& g, int64_t until);

@@ -85,6 +85,9 @@ namespace {
 int RunProgram(Game& g) {
     try {
         Form_Load(g);
+    } catch (const LoopRestart&) {
+        // A run of the frame loop asked for during the start-up begins once the start-up is over.
+        g.loop.RunRequested = true;
     } catch (const ProgramExit& e) {
         return e.status;
     }

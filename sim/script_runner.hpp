@@ -22,18 +22,19 @@ class ScriptRunner : public SimDriver {
 public:
     ScriptRunner(Game& g, SimPlatform& sim, std::istream& script, RunnerLimits limits = {});
     int64_t TimeLimit() override;
-    void Act() override;
-    void BeforeWait() override;
+    MAY_NOT_RETURN void Act() override;
+    MAY_NOT_RETURN void BeforeWait() override;
     int Status() const { return failed_ ? 1 : 0; }
 
 private:
     enum class Mode { Commands, Wait, Frames };
     int64_t ScriptLimit();
     [[noreturn]] void Fail(const std::string& message);
-    bool Execute(const std::string& line);  // true when the game must run before the next command
-    void InputKey(const std::string& key, bool down, bool up, bool repeat);
+    // Each ends the run (Fail) on a bad command.
+    MAY_NOT_RETURN bool Execute(const std::string& line);  // true when the game must run before the next command
+    MAY_NOT_RETURN void InputKey(const std::string& key, bool down, bool up, bool repeat);
     std::string Centre(const std::string& name, int& x, int& y);
-    bool ReadPlayed(const std::string& expr, std::string& value);
+    MAY_NOT_RETURN bool ReadPlayed(const std::string& expr, std::string& value);
 
     Game& g_;
     SimPlatform& sim_;

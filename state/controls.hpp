@@ -14,6 +14,7 @@
 struct Game;
 
 // A procedure the window system runs: a click's or a timer's handler, or the runtime's yield.
+// Any of them MAY_NOT_RETURN: it may start a new run of the frame loop or end the program.
 using Handler = void (*)(Game&);
 
 constexpr int32_t kTwipsPerPixel = 15;

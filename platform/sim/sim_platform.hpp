@@ -17,9 +17,10 @@ public:
     virtual int64_t TimeLimit() = 0;
     // Called when the game waits and TimeLimit() has been reached; queues input, moves the limit,
     // or ends the program by throwing.
-    virtual void Act() = 0;
-    // Called each time the game is about to wait, before pending input is looked at.
-    virtual void BeforeWait() {}
+    MAY_NOT_RETURN virtual void Act() = 0;
+    // Called each time the game is about to wait, before pending input is looked at; it too may
+    // end the program.
+    MAY_NOT_RETURN virtual void BeforeWait() {}
 };
 
 class SimPlatform : public CommonPlatform {
@@ -54,7 +55,7 @@ public:
     int64_t Tick() override { return tick; }
     bool KeyHeld(PollKey k) override;
     bool NextEvent(InputEvent& ev) override;
-    void WaitUntil(int64_t until) override;
+    MAY_NOT_RETURN void WaitUntil(int64_t until) override;
     uint64_t SeedEntropy() override;
 
     void Present(WindowId w, const Image& img) override;
