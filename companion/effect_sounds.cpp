@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/bits.hpp"
+
 namespace synth {
 
 const char* const kEffectNames[4] = {"hit", "explo", "boss", "BossFire"};
@@ -17,9 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 struct Noise {
     uint32_t s = 0x2545F491u;
     float Next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
+        s = XorShift32(s);
         return static_cast<float>(s) / 2147483648.0f - 1.0f;
     }
 };

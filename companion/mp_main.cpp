@@ -8,13 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 
 #include "companion/synth.hpp"
+#include "platform/posix/files.hpp"
 
 namespace {
 
@@ -25,16 +25,6 @@ void OnStopSignal(int) { gStop = 1; }
 void SleepMs(long ms) {
     timespec ts{ms / 1000, (ms % 1000) * 1000000L};
     nanosleep(&ts, nullptr);  // a signal cuts it short, which is what we want
-}
-
-// The folder this program lives in: the sound folder, wherever the current directory is.
-std::string OwnDir() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string path(buf, static_cast<size_t>(n));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 // One companion per sound folder. The lock belongs to the open file, so it goes when we do.
@@ -93,7 +83,8 @@ void FillAudio(void* userdata, Uint8* stream, int len) {
 }  // namespace
 
 int main() {
-    std::string dir = OwnDir();
+    // The folder this program lives in: the sound folder, wherever the current directory is.
+    std::string dir = ProgramFolder();
     if (dir.empty()) {
         std::fprintf(stderr, "mp: cannot find its own folder\n");
         return 1;

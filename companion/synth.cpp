@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/bits.hpp"
+
 namespace synth {
 
 namespace {
@@ -337,9 +339,7 @@ float Player::VoiceSample(Voice& v) {
         s *= v.level;
     } else {
         // Drums: their own fixed shapes; noise from a per-voice xorshift.
-        v.noise ^= v.noise << 13;
-        v.noise ^= v.noise >> 17;
-        v.noise ^= v.noise << 5;
+        v.noise = XorShift32(v.noise);
         float n = static_cast<float>(v.noise) / 2147483648.0f - 1.0f;
         double t = v.t;
         switch (drum) {

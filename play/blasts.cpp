@@ -8,10 +8,7 @@ void StartBlast(Game& g, int x, int y) {
     PlayEffect(g, "explo");
     Yield(g);
     // Taken after the yield, so a mission change there does not wipe the new explosion.
-    int slot = g.Blasts.Size;
-    for (int i = 1; i < g.Blasts.Size; ++i)
-        if (g.Blasts(i).Active == 0) { slot = i; break; }
-    BlastRec& b = g.Blasts(slot);
+    BlastRec& b = g.Blasts(LowestFreeOrLast(g.Blasts));
     b.X = static_cast<int16_t>(x - 30);
     b.Y = static_cast<int16_t>(y - 25);
     b.Frame = 0;

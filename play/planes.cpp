@@ -8,10 +8,7 @@ void SpawnPlane(Game& g) {
     if (static_cast<double>(NextRandom(g)) * 130.0 >= 20.0) return;
     ++g.PlaneCount;
 
-    int slot = g.Planes.Size;
-    for (int i = 1; i < g.Planes.Size; ++i)
-        if (g.Planes(i).Active == 0) { slot = i; break; }
-    PlaneRec& p = g.Planes(slot);
+    PlaneRec& p = g.Planes(LowestFreeOrLast(g.Planes));
     p.Active = kTrue;
     if (Int(2.0 * static_cast<double>(NextRandom(g)) + 1.0) == 1) {
         p.X = -31;
@@ -57,10 +54,7 @@ void ReleaseBombs(Game& g) {
         }
         ++g.BombCount;
         --p.BombsLeft;
-        int slot = g.Bombs.Size;
-        for (int b = 1; b < g.Bombs.Size; ++b)
-            if (g.Bombs(b).Active == 0) { slot = b; break; }
-        BombRec& bomb = g.Bombs(slot);
+        BombRec& bomb = g.Bombs(LowestFreeOrLast(g.Bombs));
         bomb.Active = kTrue;
         bomb.Drift = Fixed::FromInt(p.Dir == 1 ? -p.Speed : p.Speed);
         bomb.X = static_cast<int16_t>(p.Dir == 1 ? p.X + 20 : p.X + 4);

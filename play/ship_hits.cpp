@@ -2,8 +2,8 @@
 #include "audio/audio.hpp"
 #include "state/events.hpp"
 #include "state/game.hpp"
-#include "platform/platform.hpp"
 #include "render/render.hpp"
+#include "scores/scores.hpp"
 #include "play/traffic.hpp"
 
 void BombShipTest(Game& g, int index) {
@@ -23,15 +23,11 @@ void GameOver(Game& g) {
     g.Paused = kTrue;
     g.ShipLife = 0;
     g.ui.sLife.Width = 0;
-    g.ui.picSplash.Visible = kTrue;
-    g.ui.Label6.Caption = "Game over! Please enter your name:";
+    ShowNameEntry(g);
     g.ui.Shape1.Visible = kFalse;
     g.ui.sPro.Visible = kFalse;
-    g.ui.txtUsername.Visible = kTrue;
-    g.ui.NameEntryKeys.clear();
-    g.ui.Label7.Visible = kTrue;
-    g.ui.ActiveTextBox = kTrue;
-    g.platform->SetTextInput(true);
+    // Unlike the ending's, this name box takes the keyboard at once.
+    FocusNameBox(g, true);
     SendMusicKeyword(g, "close");
     StopEffects(g);
 }

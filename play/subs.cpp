@@ -10,10 +10,7 @@ void SpawnSub(Game& g) {
     ++g.SubCount;
 
     // The last record is taken whatever it holds when all the others are busy.
-    int slot = g.Subs.Size;
-    for (int i = 1; i < g.Subs.Size; ++i)
-        if (g.Subs(i).Active == 0) { slot = i; break; }
-    SubRec& s = g.Subs(slot);
+    SubRec& s = g.Subs(LowestFreeOrLast(g.Subs));
     s.Active = kTrue;
 
     if (Int(2.0 * static_cast<double>(NextRandom(g)) + 1.0) == 1) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.hpp"
 #include "state/game.hpp"
 #include "play/ship.hpp"
 #include "scores/scores.hpp"
@@ -35,17 +36,12 @@ Control* ControlAt(Game& g, int x, int y) {
     return nullptr;
 }
 
-void SetNameBoxFocus(Game& g, bool on) {
-    g.ui.ActiveTextBox = on ? kTrue : kFalse;
-    g.platform->SetTextInput(on);
-}
-
 MAY_NOT_RETURN void Click(Game& g, int x, int y) {
     Control* c = ControlAt(g, x, y);
     if (!c) return;
     // A click into the name box gives it the keyboard, the caret at the end.
     if (c->Kind == ControlKind::TextBox) {
-        SetNameBoxFocus(g, true);
+        FocusNameBox(g, true);
         c->SelStart = static_cast<int32_t>(c->Text.size());
         return;
     }
@@ -53,14 +49,14 @@ MAY_NOT_RETURN void Click(Game& g, int x, int y) {
 }
 
 size_t PrevChar(const std::string& s, size_t i) {
-    while (i > 0 && (static_cast<unsigned char>(s[--i]) & 0xC0) == 0x80) {}
+    while (i > 0 && IsUtf8Continuation(static_cast<unsigned char>(s[--i]))) {}
     return i;
 }
 
 size_t NextChar(const std::string& s, size_t i) {
     if (i >= s.size()) return s.size();
     ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    while (i < s.size() && IsUtf8Continuation(static_cast<unsigned char>(s[i]))) ++i;
     return i;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/utf8.hpp"
 #include "scores/scores.hpp"
 
 namespace {
@@ -27,7 +28,7 @@ bool DecodeUtf8(const std::string& s, size_t i, uint32_t& cp, size_t& len) {
     if (i + n > s.size()) return false;
     for (size_t k = 1; k < n; ++k) {
         unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return false;
+        if (!IsUtf8Continuation(cc)) return false;
         cp = (cp << 6) | (cc & 0x3F);
     }
     // Overlong forms would smuggle in characters (even NUL) under another spelling.

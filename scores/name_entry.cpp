@@ -6,16 +6,26 @@
 #include "platform/platform.hpp"
 #include "scores/scores.hpp"
 
-// The ending picture leads to the name entry. Unlike the game-over screen, the focus is not moved
-// into the name box: the player clicks into it first.
-void picFinal_Click(Game& g) {
+void ShowNameEntry(Game& g) {
     MainWindow& ui = g.ui;
-    ui.picFinal.Visible = kFalse;
     ui.picSplash.Visible = kTrue;
     ui.Label6.Caption = "Game over! Please enter your name:";
     ui.txtUsername.Visible = kTrue;
+    // Only keys pressed afresh from here on may type: one still held from play must not.
     ui.NameEntryKeys.clear();
     ui.Label7.Visible = kTrue;
+}
+
+void FocusNameBox(Game& g, bool on) {
+    g.ui.ActiveTextBox = on ? kTrue : kFalse;
+    g.platform->SetTextInput(on);
+}
+
+// The ending picture leads to the name entry. Unlike the game-over screen, the focus is not moved
+// into the name box: the player clicks into it first.
+void picFinal_Click(Game& g) {
+    g.ui.picFinal.Visible = kFalse;
+    ShowNameEntry(g);
 }
 
 // "Okey!": ranks the score under the typed name and goes back to the title, ready for a new game.
@@ -30,8 +40,7 @@ void Label7_Click(Game& g) {
     ui.picSplash.Visible = kFalse;
     ui.picDoor.Visible = kTrue;
     // The hidden name box gives up the keyboard.
-    ui.ActiveTextBox = kFalse;
-    g.platform->SetTextInput(false);
+    FocusNameBox(g, false);
     // The first mission's card is prepared again; its music is chosen when the next game starts.
     ui.lblMission.Caption = "Stage 1";
     ApplyMissionRow(g, 1);

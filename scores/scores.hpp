@@ -11,6 +11,11 @@ void InsertHighScore(Game& g);
 // The path of data.dat, decided once per game: the program's data folder while it can be written,
 // else the user's data folder ($XDG_DATA_HOME/tidebreaker or ~/.local/share/tidebreaker).
 std::string HighScoreFile(Game& g);
+// The name-entry screen over the playfield (after a game over and after the ending): the splash
+// panel with its question, the name box and "Okey!".
+void ShowNameEntry(Game& g);
+// Gives the name box the keyboard, or takes it away: its caret shows and typed characters arrive.
+void FocusNameBox(Game& g, bool on);
 void picFinal_Click(Game& g);
 void Label7_Click(Game& g);
 // The file's 8-bit code page: what it cannot represent becomes '?'.

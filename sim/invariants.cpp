@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "missions/missions.hpp"
 #include "runtime/frame_loop.hpp"
 #include "platform/platform.hpp"
 
@@ -15,15 +16,6 @@ bool Sinking(const SubRec& s) { return s.Active != 0 && s.Sinking != 0; }
 // A submarine in its first frame: placed at an edge by the spawn, then moved once.
 bool JustSpawned(const SubRec& s) {
     return Afloat(s) && ((s.Dir == 2 && s.X == -38 + s.Speed) || (s.Dir == 1 && s.X == 402 - s.Speed));
-}
-
-// The mission start reads the stage as the leading number of the caption's last two characters.
-int TailNumber(const std::string& caption) {
-    std::string tail = caption.size() > 2 ? caption.substr(caption.size() - 2) : caption;
-    size_t i = tail.find_first_not_of(' ');
-    int v = 0;
-    for (; i != std::string::npos && i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i) v = v * 10 + (tail[i] - '0');
-    return v;
 }
 
 // A timer that was on has fired when its due tick moved on (firing is the only thing that moves it).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/utf8.hpp"
 #include "sim/names.hpp"
 #include "runtime/events.hpp"
 #include "state/game.hpp"
@@ -41,11 +42,7 @@ void Split(const std::string& s, std::string& word, std::string& rest) {
 
 // One UTF-8 character from s at i.
 std::string NextChar(const std::string& s, size_t& i) {
-    size_t n = 1;
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
+    const size_t n = Utf8Length(static_cast<unsigned char>(s[i]));
     std::string ch = s.substr(i, n);
     i += n;
     return ch;

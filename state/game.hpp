@@ -31,6 +31,15 @@ struct Table {
     }
 };
 
+// Where a new entry goes in a table that never refuses one (submarines, planes, bombs, blasts):
+// the lowest record not in use, else the last record, whatever it holds.
+template <typename T, int N>
+int LowestFreeOrLast(const Table<T, N>& t) {
+    for (int i = 1; i < N; ++i)
+        if (t(i).Active == 0) return i;
+    return N;
+}
+
 struct ChargeRec { int16_t X = 0, Y = 0; Flag Active; };
 struct SubRec { int16_t X = 0, Y = 0; Flag Active; int16_t Points = 0, Dir = 0, Speed = 0, Sinking = 0; };
 struct PlaneRec { int16_t X = 0, Y = 0; Flag Active; int16_t Dir = 0, Speed = 0, BombsLeft = 0; Flag PassStarted; };

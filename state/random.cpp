@@ -1,14 +1,8 @@
 #include "state/random.hpp"
 
-#include "state/game.hpp"
+#include "base/bits.hpp"
 #include "platform/platform.hpp"
-
-uint64_t MixBits(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
+#include "state/game.hpp"
 
 float NextRandom(Game& g) {
     // xorshift64* stepped, then the top 24 bits make an exact float in [0, 1).

@@ -14,5 +14,3 @@ struct RandomSource {
 float NextRandom(Game& g);
 // Reseeds from the platform's clock entropy and the running reseed count.
 void ReseedRandom(Game& g);
-// Mixing step shared by the seeding code (splitmix64).
-uint64_t MixBits(uint64_t x);

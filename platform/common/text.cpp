@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "base/utf8.hpp"
+
 namespace {
 
 // Asks fontconfig for the face that best stands in for `family`; sets `matched` to its family.
@@ -130,7 +132,7 @@ int TtfText::Height(const FontSpec& font) {
 
 size_t CountCharacters(const std::string& utf8) {
     size_t n = 0;
-    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    for (char c : utf8) n += !IsUtf8Continuation(static_cast<unsigned char>(c));
     return n;
 }
 
@@ -155,7 +157,7 @@ std::vector<std::string> WrapWords(const std::string& text, const std::function<
         if (!line.empty()) line += ' ';
         for (size_t c = 0; c < word.size();) {
             size_t n = 1;
-            while (c + n < word.size() && (static_cast<unsigned char>(word[c + n]) & 0xC0) == 0x80) ++n;
+            while (c + n < word.size() && IsUtf8Continuation(static_cast<unsigned char>(word[c + n]))) ++n;
             std::string ch = word.substr(c, n);
             if (!line.empty() && !fits(line + ch)) {
                 if (line.back() == ' ') line.pop_back();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "base/utf8.hpp"
 #include "platform/common/system.hpp"
 #include "platform/common/text.hpp"
 
@@ -296,7 +297,7 @@ void SdlPlatform::Translate(const SDL_Event& e) {
             const std::string text = e.text.text;
             for (size_t i = 0; i < text.size();) {
                 unsigned char c = static_cast<unsigned char>(text[i]);
-                size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                size_t n = Utf8Length(c);
                 InputEvent ch = ev;
                 ch.kind = K::KeyPress;
                 ch.text = text.substr(i, n);

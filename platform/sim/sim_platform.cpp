@@ -3,14 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-uint64_t Mix(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-}  // namespace
+#include "base/bits.hpp"
 
 SimPlatform::SimPlatform(std::string programDir, std::string dataDir)
     : programDir_(std::move(programDir)), dataDir_(std::move(dataDir)) {}
@@ -58,7 +51,7 @@ void SimPlatform::WaitUntil(int64_t until) {
 
 uint64_t SimPlatform::SeedEntropy() {
     // The scenario's seed and the simulated tick: a scenario replays the same game every time.
-    return Mix(seed) ^ Mix(static_cast<uint64_t>(tick) * 0x632BE59BD9B4E019ULL);
+    return MixBits(seed) ^ MixBits(static_cast<uint64_t>(tick) * 0x632BE59BD9B4E019ULL);
 }
 
 void SimPlatform::Present(WindowId w, const Image& img) {
