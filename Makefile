@@ -1,5 +1,5 @@
 # Two commands for a player: `make play` and `make test`. Each installs what is missing first.
-.PHONY: play build test bench soak fuzz deps contact-sheet art clean
+.PHONY: play build test bench soak fuzz deps contact-sheet art format clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -47,6 +47,10 @@ fuzz: deps
 	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_high_scores fuzz_scenario_script
 	fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+# Rewrites every C++ file of the tree to .clang-format.
+format:
+	git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format -i
 
 # Regenerates every picture from our own generator, and the review sheet.
 art:

@@ -20,7 +20,7 @@ namespace {
 
 // CPU time of one floor iteration, measured before the benchmarks run: lets the frame benchmarks
 // report how far they are above it. CPU time, because a busy machine inflates wall time.
-double g_floorNanoseconds = 0;
+double gFloorNanoseconds = 0;
 
 double ThreadCpuNanoseconds() {
     timespec ts{};
@@ -87,7 +87,7 @@ void BM_MemoryFloor(benchmark::State& state) {
 }
 
 void ReportAgainstFloor(benchmark::State& state, double nanoseconds) {
-    if (g_floorNanoseconds > 0) state.counters["x_floor"] = nanoseconds / g_floorNanoseconds;
+    if (gFloorNanoseconds > 0) state.counters["x_floor"] = nanoseconds / gFloorNanoseconds;
 }
 
 void BM_PaintBoardFullLoad(benchmark::State& state) {
@@ -156,7 +156,7 @@ void MeasureFloor() {
         const double ns = (ThreadCpuNanoseconds() - start) / rounds;
         if (batch == 0 || ns < best) best = ns;
     }
-    g_floorNanoseconds = best;
+    gFloorNanoseconds = best;
 }
 
 }  // namespace

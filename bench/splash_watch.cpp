@@ -12,11 +12,11 @@
 
 namespace {
 
-bool g_xError = false;
+bool gXError = false;
 
 // The window may still be unmapped or already gone between two looks: that is a miss, not a failure.
 int NoteError(Display*, XErrorEvent*) {
-    g_xError = true;
+    gXError = true;
     return 0;
 }
 
@@ -57,10 +57,10 @@ Window FindByPid(Display* dpy, Window parent, Atom pidAtom, unsigned long pid) {
 
 // True/false for the pixel's whiteness; -1 when the window cannot be read.
 int IsWhite(Display* dpy, Window w, int x, int y) {
-    g_xError = false;
+    gXError = false;
     XImage* img = XGetImage(dpy, w, x, y, 1, 1, AllPlanes, ZPixmap);
     XSync(dpy, False);
-    if (!img || g_xError) {
+    if (!img || gXError) {
         if (img) XDestroyImage(img);
         return -1;
     }

@@ -42,17 +42,17 @@ int16_t StageNumber(Game& g) {
 void ApplyMissionRow(Game& g, int n) {
     const MissionRow& row = MissionTable(n);
     const size_t i = static_cast<size_t>(n - 1);
-    g.ui.lblName.Caption = row.Name;
+    g.ui.lblName.Caption = row.name;
     // The background only shows once the board is cleared onto it.
     g.MainBoard.BackPicture = &g.sprites.mission[i];
     Cls(g.MainBoard);
     ++g.boardVersion;
-    g.ui.sBoss.FillColor = row.BossBar;
-    g.ui.sLife.FillColor = row.LifeBar;
+    g.ui.sBoss.FillColor = row.bossBar;
+    g.ui.sLife.FillColor = row.lifeBar;
     g.sprites.picBossShot = g.sprites.picBossSave[i];
     g.sprites.PicBoss = g.sprites.picBossSave[i];
     g.sprites.PicBossM = g.sprites.picBossSaveM[i];
-    g.ui.lblBossName.Caption = row.BossName;
+    g.ui.lblBossName.Caption = row.bossName;
 }
 
 void Timer3_Timer(Game& g) {
@@ -79,7 +79,7 @@ void Timer3_Timer(Game& g) {
     if (n > 6) n = 6;
     g.ui.lblMission.Caption = n == 6 ? std::string("Final Stage") : "Stage " + std::to_string(n);
     ApplyMissionRow(g, n);
-    SendMusicKeyword(g, MissionTable(n).Music);
+    SendMusicKeyword(g, MissionTable(n).music);
 
     g.PlaneCount = 0;
     g.SubCount = 0;

@@ -7,12 +7,12 @@
 struct Game;
 
 struct MissionRow {
-    const char* Label;     // lblMission
-    const char* Name;      // lblName
-    const char* BossName;  // lblBossName
-    int32_t BossBar;       // sBoss fill
-    int32_t LifeBar;       // sLife fill
-    const char* Music;     // keyword for the companion
+    const char* label;     // lblMission
+    const char* name;      // lblName
+    const char* bossName;  // lblBossName
+    int32_t bossBar;       // sBoss fill
+    int32_t lifeBar;       // sLife fill
+    const char* music;     // keyword for the companion
 };
 
 // Row n of the table, n = 1..6.

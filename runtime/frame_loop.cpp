@@ -58,9 +58,9 @@ namespace {
         }
         // A hold that came during the wait (Esc, a mission change) holds before this frame.
         if (FrameLoopHeld(g)) continue;
-        L.FrameStartTick = g.platform->Tick();
-        L.FrameDeadline = L.FrameStartTick + 28;
-        ++L.Frames;
+        L.frameStartTick = g.platform->Tick();
+        L.FrameDeadline = L.frameStartTick + 28;
+        ++L.frames;
 
         if (L.AmmoTick == 40) {
             Addammo(g);
@@ -87,15 +87,15 @@ int RunProgram(Game& g) {
         Form_Load(g);
     } catch (const LoopRestart&) {
         // A run of the frame loop asked for during the start-up begins once the start-up is over.
-        g.loop.RunRequested = true;
+        g.loop.runRequested = true;
     } catch (const ProgramExit& e) {
         return e.status;
     }
     for (;;) {
         try {
             for (;;) {
-                if (g.loop.RunRequested) {
-                    g.loop.RunRequested = false;
+                if (g.loop.runRequested) {
+                    g.loop.runRequested = false;
                     RunFrames(g);
                 }
                 // Before the first mission start: a plain event loop.
@@ -103,7 +103,7 @@ int RunProgram(Game& g) {
                 WaitForWork(g, -1);
             }
         } catch (const LoopRestart&) {
-            g.loop.RunRequested = true;
+            g.loop.runRequested = true;
         } catch (const ProgramExit& e) {
             return e.status;
         }

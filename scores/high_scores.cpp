@@ -67,15 +67,15 @@ void GetRecord(const std::string& file, int r, int32_t& value) {
 // folder the player cannot write, though: then the table goes to the player's own data folder.
 // The choice is made once per game, so loading and saving always meet the same file.
 std::string HighScoreFile(Game& g) {
-    if (!g.HighScorePath.empty()) return g.HighScorePath;
+    if (!g.highScorePath.empty()) return g.highScorePath;
     Platform& p = *g.platform;
     std::string dir = p.DataDir();
-    g.HighScorePath = dir + "/data.dat";
-    if (!p.FileWritable(g.HighScorePath) && !p.FolderTakesFiles(dir)) {
+    g.highScorePath = dir + "/data.dat";
+    if (!p.FileWritable(g.highScorePath) && !p.FolderTakesFiles(dir)) {
         std::string user = p.UserDataFolder();
-        if (!user.empty()) g.HighScorePath = user + "/data.dat";
+        if (!user.empty()) g.highScorePath = user + "/data.dat";
     }
-    return g.HighScorePath;
+    return g.highScorePath;
 }
 
 // At start-up and when a new game's first mission starts. A missing file is created empty; any

@@ -93,7 +93,7 @@ void CheckTable(Verdict& v, const char* name, const Table<T, N>& t, const std::a
 
 InvariantChecker::Look InvariantChecker::Take(const Game& g) {
     Look k;
-    k.frames = g.loop.Frames;
+    k.frames = g.loop.frames;
     k.charges = g.Charges;
     k.subs = g.Subs;
     k.planes = g.Planes;

@@ -223,7 +223,7 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
     if (Scalar(g, expr, r)) return true;
     // Views of the simulation.
     if (expr == "Tick") { r = {[&sim] { return std::to_string(sim.tick); }, {}}; return true; }
-    if (expr == "Frames") { r = {[&g] { return std::to_string(g.loop.Frames); }, {}}; return true; }
+    if (expr == "Frames") { r = {[&g] { return std::to_string(g.loop.frames); }, {}}; return true; }
     if (expr == "StageNumber") { r = {[&g] { return std::to_string(StageNumber(g)); }, {}}; return true; }
     if (expr == "Companion") { r = {[&sim] { return std::to_string(sim.launches); }, {}}; return true; }
     if (expr == "Browser") { r = {[&sim] { return sim.browserPage; }, {}}; return true; }

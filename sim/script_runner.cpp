@@ -96,9 +96,9 @@ int64_t ScriptRunner::ScriptLimit() {
         case Mode::Wait:
             return target_;
         case Mode::Frames:
-            if (g_.loop.Frames >= framesGoal_) return sim_.tick;
-            if (g_.loop.Frames != lastFrames_) {
-                lastFrames_ = g_.loop.Frames;
+            if (g_.loop.frames >= framesGoal_) return sim_.tick;
+            if (g_.loop.frames != lastFrames_) {
+                lastFrames_ = g_.loop.frames;
                 lastFrameTick_ = sim_.tick;
             }
             return lastFrameTick_ + 60000;
@@ -111,7 +111,7 @@ int64_t ScriptRunner::ScriptLimit() {
 void ScriptRunner::Act() {
     if (limits_.endTick >= 0 && sim_.tick >= limits_.endTick) throw ProgramExit{Status()};
     if (mode_ != Mode::Commands && sim_.tick < ScriptLimit()) return;  // woken for the bot only
-    if (mode_ == Mode::Frames && g_.loop.Frames < framesGoal_) Fail("no frame ran within 60 s of simulated time");
+    if (mode_ == Mode::Frames && g_.loop.frames < framesGoal_) Fail("no frame ran within 60 s of simulated time");
     mode_ = Mode::Commands;
     std::string raw;
     while (std::getline(in_, raw)) {
@@ -203,8 +203,8 @@ bool ScriptRunner::Execute(const std::string& line) {
         int64_t n;
         if (!ParseCount(rest, n)) Fail("bad number: " + rest);
         mode_ = Mode::Frames;
-        framesGoal_ = g_.loop.Frames + n;
-        lastFrames_ = g_.loop.Frames;
+        framesGoal_ = g_.loop.frames + n;
+        lastFrames_ = g_.loop.frames;
         lastFrameTick_ = sim_.tick;
         return true;
     }

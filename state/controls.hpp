@@ -75,13 +75,45 @@ struct MainWindow {
     // any other key come from a key held down since play, and the name box ignores them.
     std::vector<int> NameEntryKeys;
 
-    Control picFinal, picSplash, Shape1, sPro, Label6, txtUsername, Label7;
-    Control picDoor, imgPlay, imgHS, imgOptions, imgQuit;
-    Control Picture1, picBossShot, lblBossName, lblMission, lblName;
-    Control MainBoard, Picture3, lblScore, Picture2, sLife, Picture4, Label5, sBoss, Label1;
-    Control Label2, wb;
+    // The ending.
+    Control picFinal;     // the final picture; a click on it leads to the name entry
+    // The loading splash, later the name-entry screen.
+    Control picSplash;    // the panel of both
+    Control Shape1;       // the progress bar's frame
+    Control sPro;         // the progress bar
+    Control Label6;       // "Loading...", then "Ok.", then the name entry's question
+    Control txtUsername;  // the name box
+    Control Label7;       // "Okey!": confirms the typed name
+    // The title screen and its click areas.
+    Control picDoor;      // the title picture
+    Control imgPlay;      // starts a new game
+    Control imgHS;        // shows the high-score window
+    Control imgOptions;   // opens the game's page in the browser
+    Control imgQuit;      // ends the program
+    // The mission card.
+    Control Picture1;     // the card's panel over the playfield
+    Control picBossShot;  // the boss's portrait
+    Control lblBossName;  // the boss's name
+    Control lblMission;   // "Stage n" or "Final Stage": the only record of the current stage
+    Control lblName;      // the mission's name
+    // The playfield and its status line.
+    Control MainBoard;    // shows the composed frame, inside a thin border
+    Control Picture3;     // the score's box
+    Control lblScore;     // the score
+    Control Picture2;     // the ship's life bar's box
+    Control sLife;        // the ship's life bar
+    Control Picture4;     // the boss's life bar's box, shown while a boss is there
+    Control Label5;       // "Boss", over the boss's bar
+    Control sBoss;        // the boss's life bar
+    Control Label1;       // "Mission Complete!" or "PAUSE", over the middle of the playfield
+    // Out of sight.
+    Control Label2;       // the ranking label below the client area: the high scores, and a pause
+    Control wb;           // the web-browser control, never shown
 
-    Timer Timer1, Timer2, Timer3, Timer4;
+    Timer Timer1;         // 50 ms, one shot: starts the frame loop
+    Timer Timer2;         // 3000 ms, one shot: the mission card gives way to play
+    Timer Timer3;         // 2000 ms after a boss falls, one shot: the next mission's card or the ending
+    Timer Timer4;         // 500 ms: the splash's progress, then the title screen
 
     MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -98,8 +130,8 @@ struct MainWindow {
 // The high-score window frmHigh.
 struct HighWindow {
     Flag Visible;
-    Flag OwnedByMain;
-    Control lblScore;
+    Flag OwnedByMain;     // shown from the main window (after a new entry or by Label2)
+    Control lblScore;     // the list of the ten entries
     HighWindow();
     HighWindow(const HighWindow&) = delete;
     HighWindow& operator=(const HighWindow&) = delete;

@@ -54,9 +54,9 @@ struct LoopState {
     int64_t FrameDeadline = 0;
     int16_t AmmoTick = 0;
     int16_t SpawnTick = 0;
-    bool RunRequested = false;  // a new run starts once the stack has unwound to the driver
-    int64_t Frames = 0;         // frames run since the program started
-    int64_t FrameStartTick = 0; // tick at which the latest frame started
+    bool runRequested = false;  // a new run starts once the stack has unwound to the driver
+    int64_t frames = 0;         // frames run since the program started
+    int64_t frameStartTick = 0; // tick at which the latest frame started
 };
 
 struct Game {
@@ -93,7 +93,7 @@ struct Game {
     Table<PopupRec, 10> Popups;
     Table<BossShotRec, 70> BossShots;
     Table<ScoreRec, 10> HighScores;
-    std::string HighScorePath;  // where data.dat lives; decided at its first use (HighScoreFile)
+    std::string highScorePath;  // where data.dat lives; decided at its first use (HighScoreFile)
 
     LoopState loop;
     RandomSource rng;

@@ -43,7 +43,7 @@ void InPlay(Game& g) {
 }
 
 // The frame loop's count of frames is how the checker knows a frame ran.
-void FrameRan(Game& g) { ++g.loop.Frames; }
+void FrameRan(Game& g) { ++g.loop.frames; }
 
 TEST(SimInvariants, BrokenStateIsReported) {
     struct Case {
