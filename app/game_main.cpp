@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "runtime/frame_loop.hpp"
-#include "state/game.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "runtime/frame_loop.hpp"
 #include "runtime/startup.hpp"
 #include "runtime/windows.hpp"
+#include "state/game.hpp"
 
 int main() {
     auto platform = std::make_unique<SdlPlatform>();

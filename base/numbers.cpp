@@ -57,14 +57,19 @@ bool Fixed::Parse(const std::string& text, Fixed& out) {
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            if (fracDigits < 5) { frac = frac * 10 + (text[i] - '0'); ++fracDigits; }
-            else if (text[i] != '0') moreNonZero = true;
+            if (fracDigits < 5) {
+                frac = frac * 10 + (text[i] - '0');
+                ++fracDigits;
+            } else if (text[i] != '0') moreNonZero = true;
             ++i;
             ++digits;
         }
     }
     if (digits == 0 || i != text.size()) return false;
-    while (fracDigits < 5) { frac *= 10; ++fracDigits; }
+    while (fracDigits < 5) {
+        frac *= 10;
+        ++fracDigits;
+    }
     int64_t raw5 = whole * 100000 + frac;  // value x 100000
     int64_t r = raw5 / 10, rem = raw5 % 10;
     if (rem > 5 || (rem == 5 && (moreNonZero || r % 2 != 0))) ++r;

@@ -23,7 +23,10 @@ inline int64_t Int(double v) { return static_cast<int64_t>(std::floor(v)); }
 inline int64_t DivRoundHalfEven(int64_t num, int64_t den) {
     int64_t q = num / den;
     int64_t r = num % den;
-    if (r < 0) { r += den; q -= 1; }  // floor division
+    if (r < 0) {
+        r += den;
+        q -= 1;
+    }  // floor division
     int64_t twice = 2 * r;
     if (twice > den || (twice == den && (q % 2 != 0))) q += 1;
     return q;
@@ -34,7 +37,11 @@ struct Fixed {
     int64_t raw = 0;
 
     static constexpr int64_t kScale = 10000;
-    static constexpr Fixed FromRaw(int64_t r) { Fixed f; f.raw = r; return f; }
+    static constexpr Fixed FromRaw(int64_t r) {
+        Fixed f;
+        f.raw = r;
+        return f;
+    }
     static constexpr Fixed FromInt(int64_t v) { return FromRaw(v * kScale); }
     // A double converted into the type: its exact binary value rounded to 0.0001, ties to even.
     // Only true ties go to even; a product like 0.3545 x 0.1, a hair above 0.03545, rounds up.
@@ -49,7 +56,10 @@ struct Fixed {
     Fixed operator*(Fixed o) const { return FromRaw(DivRoundHalfEven(raw * o.raw, kScale)); }
     Fixed operator/(Fixed o) const {
         int64_t num = raw * kScale, den = o.raw;
-        if (den < 0) { num = -num; den = -den; }
+        if (den < 0) {
+            num = -num;
+            den = -den;
+        }
         return FromRaw(DivRoundHalfEven(num, den));
     }
     Fixed operator+(Fixed o) const { return FromRaw(raw + o.raw); }

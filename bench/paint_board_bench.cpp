@@ -3,18 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
-#include "runtime/frame_loop.hpp"
-#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
-#include "render/render.hpp"
-#include "runtime/windows.hpp"
 #include "play/traffic.hpp"
+#include "render/render.hpp"
+#include "runtime/frame_loop.hpp"
+#include "runtime/windows.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -54,7 +54,8 @@ void FullLoad(Game& g) {
     for (int i = 1; i <= g.Bombs.Size; ++i) g.Bombs(i) = {I16(13 * i), I16(20 + 3 * i), kTrue, {}};
     for (int i = 1; i <= g.BossShots.Size; ++i) g.BossShots(i) = {I16(5 * i + 20), I16(120 + 3 * i), kTrue};
     for (int i = 1; i <= g.Charges.Size; ++i) g.Charges(i) = {I16(12 * i), I16(120 + 7 * i), kTrue};
-    for (int i = 1; i <= g.Planes.Size; ++i) g.Planes(i) = {I16(38 * i - 20), I16(25 + 4 * i), kTrue, I16(1 + i % 2), 2, 3, 0};
+    for (int i = 1; i <= g.Planes.Size; ++i)
+        g.Planes(i) = {I16(38 * i - 20), I16(25 + 4 * i), kTrue, I16(1 + i % 2), 2, 3, 0};
     for (int i = 1; i <= g.Subs.Size; ++i)
         g.Subs(i) = {I16(13 * i - 30), I16(130 + 7 * i), kTrue, 50, I16(1 + i % 2), 2, I16(i % 4 == 0 ? 3 : 0)};
     g.BossActive = kTrue;

@@ -37,7 +37,8 @@ struct LowPass {
 void Finish(std::vector<float>& s, int rate, double fadeIn, double fadeOut, double peakDb) {
     size_t in = static_cast<size_t>(fadeIn * rate), out = static_cast<size_t>(fadeOut * rate);
     for (size_t i = 0; i < in && i < s.size(); ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
-    for (size_t i = 0; i < out && i < s.size(); ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    for (size_t i = 0; i < out && i < s.size(); ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
     float peak = 0.0f;
     for (float v : s) peak = std::max(peak, std::fabs(v));
     if (peak <= 0.0f) return;
@@ -57,7 +58,8 @@ std::vector<float> Hit(int rate) {
         phase += f / rate;
         double thump = std::sin(2.0 * kPi * phase) * std::exp(-t / 0.07);
         double ring = (std::sin(2.0 * kPi * 1230.0 * t) + 0.7 * std::sin(2.0 * kPi * 1865.0 * t) +
-                       0.4 * std::sin(2.0 * kPi * 2610.0 * t)) * std::exp(-t / 0.045) * 0.22;
+                       0.4 * std::sin(2.0 * kPi * 2610.0 * t)) *
+                      std::exp(-t / 0.045) * 0.22;
         double grit = lp.Step(noise.Next(), 2600.0, rate) * std::exp(-t / 0.025) * 1.1;
         s[i] = static_cast<float>(thump + ring + grit);
     }

@@ -32,7 +32,7 @@ void SleepMs(long ms) {
 bool TakeFolderLock(const std::string& dir, int& fd) {
     fd = open((dir + "/mp.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);  // a read-only folder: lock the program
-    if (fd < 0) return true;  // nothing to lock with: play rather than stay mute
+    if (fd < 0) return true;                                        // nothing to lock with: play rather than stay mute
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     return errno != EWOULDBLOCK;
 }
@@ -54,7 +54,7 @@ struct KeywordFile {
 // The game writes "keyword" CR LF; take the first line without its quotes.
 KeywordFile ReadKeywordFile(const std::string& path) {
     KeywordFile k;
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return k;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return k;
@@ -95,7 +95,7 @@ int main() {
     // Go when the game goes, even if it crashed: the parent's death signals us, and a changed parent
     // catches a death that came before the request.
     pid_t parent = getppid();
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);

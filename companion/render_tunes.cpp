@@ -17,7 +17,10 @@ constexpr int kRecordingRate = 22050;  // recordings: small files, still fine to
 constexpr double kRecordingSeconds = 8.0;
 const int kCeiling = static_cast<int>(32767.0 * std::pow(10.0, -1.0 / 20.0));  // -1 dBFS
 
-struct Level { double peakDb, rmsDb; int peak; };
+struct Level {
+    double peakDb, rmsDb;
+    int peak;
+};
 
 Level Measure(const std::vector<float>& s) {
     std::vector<int16_t> pcm = synth::ToPcm16(s);
@@ -36,7 +39,8 @@ bool Report(const std::string& what, const std::vector<float>& s, int rate) {
     Level l = Measure(s);
     bool ok = l.peak <= kCeiling && l.rmsDb > -40.0;
     std::printf("%-16s %5.2f s  peak %6.2f dBFS  rms %6.2f dBFS  %s\n", what.c_str(),
-                static_cast<double>(s.size()) / rate, l.peakDb, l.rmsDb, ok ? "ok" : "FAIL (peak above -1 dBFS or silent)");
+                static_cast<double>(s.size()) / rate, l.peakDb, l.rmsDb,
+                ok ? "ok" : "FAIL (peak above -1 dBFS or silent)");
     return ok;
 }
 
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
     };
     for (const char* name : synth::kEffectNames) {
         write(assets + "/sounds/" + name + ".wav", synth::RenderEffect(name, kGameRate), kGameRate);
-        write(assets + "/recordings/effect-" + name + ".wav", synth::RenderEffect(name, kRecordingRate), kRecordingRate);
+        write(assets + "/recordings/effect-" + name + ".wav", synth::RenderEffect(name, kRecordingRate),
+              kRecordingRate);
     }
     for (size_t i = 0; i < tunes.size(); ++i) {
         bool faded = false;

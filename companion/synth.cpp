@@ -22,20 +22,32 @@ bool ExpandRepeats(std::string text, std::string& out, std::string& error) {
         size_t close = text.find(']');
         if (close == std::string::npos) break;
         size_t open = text.rfind('[', close);
-        if (open == std::string::npos) { error = "']' without '['"; return false; }
+        if (open == std::string::npos) {
+            error = "']' without '['";
+            return false;
+        }
         size_t p = close + 1;
-        if (p >= text.size() || text[p] != 'x') { error = "']' must be followed by xN"; return false; }
+        if (p >= text.size() || text[p] != 'x') {
+            error = "']' must be followed by xN";
+            return false;
+        }
         ++p;
         size_t q = p;
         while (q < text.size() && std::isdigit(static_cast<unsigned char>(text[q]))) ++q;
-        if (q == p) { error = "']x' needs a count"; return false; }
+        if (q == p) {
+            error = "']x' needs a count";
+            return false;
+        }
         int count = std::atoi(text.substr(p, q - p).c_str());
         std::string inner = text.substr(open + 1, close - open - 1);
         std::string rep;
         for (int i = 0; i < count; ++i) rep += " " + inner + " ";
         text = text.substr(0, open) + rep + text.substr(q);
     }
-    if (text.find('[') != std::string::npos) { error = "'[' without ']'"; return false; }
+    if (text.find('[') != std::string::npos) {
+        error = "'[' without ']'";
+        return false;
+    }
     out = text;
     return true;
 }
@@ -54,7 +66,13 @@ bool ParsePitch(const std::string& s, int& midi) {
     if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') return false;
     int semi = base[s[0] - 'A'];
     size_t i = 1;
-    if (s[i] == '#') { ++semi; ++i; } else if (s[i] == 'b') { --semi; ++i; }
+    if (s[i] == '#') {
+        ++semi;
+        ++i;
+    } else if (s[i] == 'b') {
+        --semi;
+        ++i;
+    }
     if (i >= s.size()) return false;
     for (size_t k = i; k < s.size(); ++k)
         if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
@@ -90,26 +108,35 @@ bool ParseChord(const std::string& s, int octave, Chord& c) {
     if (!ParsePitch(s.substr(0, i) + std::to_string(octave), c.root)) return false;
     std::string q = s.substr(i);
     if (q.empty()) {
-    } else if (q == "m") { c.third = 3; }
-    else if (q == "7") { c.seventh = 10; }
-    else if (q == "m7") { c.third = 3; }
-    else if (q == "maj7") { c.seventh = 11; }
-    else if (q == "dim") { c.third = 3; c.fifth = 6; c.seventh = 9; }
-    else if (q == "aug") { c.fifth = 8; }
-    else if (q == "sus4") { c.third = 5; }
-    else return false;
+    } else if (q == "m") {
+        c.third = 3;
+    } else if (q == "7") {
+        c.seventh = 10;
+    } else if (q == "m7") {
+        c.third = 3;
+    } else if (q == "maj7") {
+        c.seventh = 11;
+    } else if (q == "dim") {
+        c.third = 3;
+        c.fifth = 6;
+        c.seventh = 9;
+    } else if (q == "aug") {
+        c.fifth = 8;
+    } else if (q == "sus4") {
+        c.third = 5;
+    } else return false;
     return true;
 }
 
 int DegreeOffset(const Chord& c, char d) {
     switch (d) {
-    case '1': return 0;
-    case '3': return c.third;
-    case '5': return c.fifth;
-    case '7': return c.seventh;
-    case '8': return 12;
-    case '9': return 14;
-    default: return -1000;
+        case '1': return 0;
+        case '3': return c.third;
+        case '5': return c.fifth;
+        case '7': return c.seventh;
+        case '8': return 12;
+        case '9': return 14;
+        default: return -1000;
     }
 }
 
@@ -135,15 +162,15 @@ float PolyBlep(double t, double dt) {
 
 float Osc(Wave w, double t, double dt, float duty) {
     switch (w) {
-    case Wave::Square: {
-        float v = t < duty ? 1.0f : -1.0f;
-        v += PolyBlep(t, dt);
-        v -= PolyBlep(std::fmod(t + 1.0 - duty, 1.0), dt);
-        return v;
-    }
-    case Wave::Saw: return static_cast<float>(2.0 * t - 1.0) - PolyBlep(t, dt);
-    case Wave::Triangle: return static_cast<float>(4.0 * std::fabs(t - 0.5) - 1.0);
-    default: return static_cast<float>(std::sin(2.0 * kPi * t));
+        case Wave::Square: {
+            float v = t < duty ? 1.0f : -1.0f;
+            v += PolyBlep(t, dt);
+            v -= PolyBlep(std::fmod(t + 1.0 - duty, 1.0), dt);
+            return v;
+        }
+        case Wave::Saw: return static_cast<float>(2.0 * t - 1.0) - PolyBlep(t, dt);
+        case Wave::Triangle: return static_cast<float>(4.0 * std::fabs(t - 0.5) - 1.0);
+        default: return static_cast<float>(std::sin(2.0 * kPi * t));
     }
 }
 
@@ -157,11 +184,17 @@ bool ParseNotes(const std::string& text, std::vector<NoteEvent>& out, uint32_t& 
     uint32_t pos = 0, len = 4;
     for (const std::string& tok : Tokens(expanded)) {
         if (tok == "|") {
-            if (pos % kBar != 0) { error = "bar line at step " + std::to_string(pos); return false; }
+            if (pos % kBar != 0) {
+                error = "bar line at step " + std::to_string(pos);
+                return false;
+            }
             continue;
         }
         std::string head;
-        if (!SplitToken(tok, head, len)) { error = "bad length in '" + tok + "'"; return false; }
+        if (!SplitToken(tok, head, len)) {
+            error = "bad length in '" + tok + "'";
+            return false;
+        }
         if (head != "r") {
             NoteEvent ev;
             ev.start = pos;
@@ -170,8 +203,14 @@ bool ParseNotes(const std::string& text, std::vector<NoteEvent>& out, uint32_t& 
             std::istringstream parts(head);
             while (std::getline(parts, item, '+')) {
                 int p = 0;
-                if (!ParsePitch(item, p) && !ParseDrum(item, p)) { error = "bad note '" + item + "'"; return false; }
-                if (ev.count == 4) { error = "more than four notes in '" + tok + "'"; return false; }
+                if (!ParsePitch(item, p) && !ParseDrum(item, p)) {
+                    error = "bad note '" + item + "'";
+                    return false;
+                }
+                if (ev.count == 4) {
+                    error = "more than four notes in '" + tok + "'";
+                    return false;
+                }
                 ev.pitch[ev.count++] = static_cast<uint8_t>(p);
             }
             out.push_back(ev);
@@ -185,16 +224,25 @@ bool ParseNotes(const std::string& text, std::vector<NoteEvent>& out, uint32_t& 
 bool ParsePattern(const std::string& chords, const std::string& pattern, int octave, std::vector<NoteEvent>& out,
                   uint32_t& steps, std::string& error) {
     // The pattern: one bar of degree groups.
-    struct Hit { uint32_t at, len; std::string degrees; };
+    struct Hit {
+        uint32_t at, len;
+        std::string degrees;
+    };
     std::vector<Hit> hits;
     uint32_t pos = 0, len = 4;
     for (const std::string& tok : Tokens(pattern)) {
         std::string head;
-        if (!SplitToken(tok, head, len)) { error = "bad length in '" + tok + "'"; return false; }
+        if (!SplitToken(tok, head, len)) {
+            error = "bad length in '" + tok + "'";
+            return false;
+        }
         if (head != "r") hits.push_back({pos, len, head});
         pos += len;
     }
-    if (pos != kBar) { error = "pattern is " + std::to_string(pos) + " steps, not one bar"; return false; }
+    if (pos != kBar) {
+        error = "pattern is " + std::to_string(pos) + " steps, not one bar";
+        return false;
+    }
 
     uint32_t at = 0;
     len = 16;
@@ -202,7 +250,10 @@ bool ParsePattern(const std::string& chords, const std::string& pattern, int oct
         if (tok == "|") continue;
         std::string head;
         Chord c;
-        if (!SplitToken(tok, head, len) || !ParseChord(head, octave, c)) { error = "bad chord '" + tok + "'"; return false; }
+        if (!SplitToken(tok, head, len) || !ParseChord(head, octave, c)) {
+            error = "bad chord '" + tok + "'";
+            return false;
+        }
         uint32_t end = at + len;
         for (uint32_t s = at; s < end; ++s) {
             for (const Hit& h : hits) {
@@ -212,9 +263,18 @@ bool ParsePattern(const std::string& chords, const std::string& pattern, int oct
                 ev.length = std::min(h.len, end - s);
                 for (size_t k = 0; k < h.degrees.size(); ++k) {
                     int off = DegreeOffset(c, h.degrees[k]);
-                    if (off < -100) { error = "bad degree in '" + h.degrees + "'"; return false; }
-                    if (k + 1 < h.degrees.size() && h.degrees[k + 1] == '_') { off -= 12; ++k; }
-                    if (ev.count == 4) { error = "more than four degrees in '" + h.degrees + "'"; return false; }
+                    if (off < -100) {
+                        error = "bad degree in '" + h.degrees + "'";
+                        return false;
+                    }
+                    if (k + 1 < h.degrees.size() && h.degrees[k + 1] == '_') {
+                        off -= 12;
+                        ++k;
+                    }
+                    if (ev.count == 4) {
+                        error = "more than four degrees in '" + h.degrees + "'";
+                        return false;
+                    }
                     ev.pitch[ev.count++] = static_cast<uint8_t>(c.root + off);
                 }
                 out.push_back(ev);
@@ -232,8 +292,7 @@ int TuneIndex(const std::string& keyword) {
     return -1;
 }
 
-Player::Player(int sampleRate)
-    : rate_(sampleRate), dt_(1.0 / sampleRate), tunes_(Tunes()) {
+Player::Player(int sampleRate) : rate_(sampleRate), dt_(1.0 / sampleRate), tunes_(Tunes()) {
     // Room for the longest echo any tune uses; allocated here so the audio thread never allocates.
     echo_.assign(static_cast<size_t>(sampleRate) + 1, 0.0f);
 }
@@ -243,7 +302,10 @@ void Player::Start(int tune) {
     std::fill(echo_.begin(), echo_.end(), 0.0f);
     current_ = tune;
     started_ = false;
-    if (tune < 0 || tune >= static_cast<int>(tunes_.size())) { current_ = -1; return; }
+    if (tune < 0 || tune >= static_cast<int>(tunes_.size())) {
+        current_ = -1;
+        return;
+    }
     const Tune& t = tunes_[static_cast<size_t>(tune)];
     samplesPerStep_ = rate_ * 60.0 / (t.bpm * 4.0);
     stepClock_ = 0.0;
@@ -259,7 +321,8 @@ void Player::StepTo(uint32_t step) {
     for (size_t k = 0; k < t.tracks.size() && k < kMaxTracks; ++k) {
         const std::vector<NoteEvent>& evs = t.tracks[k].events;
         if (step == 0) cursor_[k] = 0;
-        while (cursor_[k] < evs.size() && evs[cursor_[k]].start == step) Trigger(static_cast<int>(k), evs[cursor_[k]++]);
+        while (cursor_[k] < evs.size() && evs[cursor_[k]].start == step)
+            Trigger(static_cast<int>(k), evs[cursor_[k]++]);
     }
 }
 
@@ -273,10 +336,16 @@ void Player::Trigger(int track, const NoteEvent& ev) {
         // The same pitch on the same track reuses its voice; otherwise a free one, else the oldest.
         Voice* slot = nullptr;
         for (Voice& v : voices_)
-            if (v.active && v.track == track && v.pitch == pitch) { slot = &v; break; }
+            if (v.active && v.track == track && v.pitch == pitch) {
+                slot = &v;
+                break;
+            }
         if (!slot)
             for (Voice& v : voices_)
-                if (!v.active) { slot = &v; break; }
+                if (!v.active) {
+                    slot = &v;
+                    break;
+                }
         if (!slot) {
             slot = &voices_[0];
             for (Voice& v : voices_)
@@ -302,7 +371,8 @@ void Player::Trigger(int track, const NoteEvent& ev) {
         rng_ = rng_ * 1664525u + 1013904223u;
         v.noise = rng_ | 1u;
         if (inst->wave < Wave::Kick) v.inc = MidiHz(pitch) * dt_;
-        v.lpCoef = static_cast<float>(1.0 - std::exp(-2.0 * kPi * std::min<double>(inst->cutoffHz, rate_ * 0.45) * dt_));
+        v.lpCoef =
+            static_cast<float>(1.0 - std::exp(-2.0 * kPi * std::min<double>(inst->cutoffHz, rate_ * 0.45) * dt_));
     }
 }
 
@@ -332,7 +402,10 @@ float Player::VoiceSample(Voice& v) {
             if (v.level < 1e-4f) v.active = false;
         } else if (v.attacking) {
             v.level += v.attackStep;
-            if (v.level >= 1.0f) { v.level = 1.0f; v.attacking = false; }
+            if (v.level >= 1.0f) {
+                v.level = 1.0f;
+                v.attacking = false;
+            }
         } else {
             v.level = in.sustain + (v.level - in.sustain) * v.decayCoef;
         }
@@ -343,31 +416,32 @@ float Player::VoiceSample(Voice& v) {
         float n = static_cast<float>(v.noise) / 2147483648.0f - 1.0f;
         double t = v.t;
         switch (drum) {
-        case Wave::Kick: {
-            double f = 48.0 + 120.0 * std::exp(-t / 0.035);
-            v.phase += f * dt_;
-            s = static_cast<float>(std::sin(2.0 * kPi * v.phase) * std::exp(-t / 0.16));
-            if (t > 0.8) v.active = false;
-            break;
-        }
-        case Wave::Snare: {
-            float hp = n - v.hpIn + 0.6f * v.hp;  // a gentle high-pass: takes the boom out of the noise
-            v.hpIn = n;
-            v.hp = hp;
-            v.phase += 185.0 * dt_;
-            s = static_cast<float>(0.55 * hp * std::exp(-t / 0.09) + 0.5 * std::sin(2.0 * kPi * v.phase) * std::exp(-t / 0.04));
-            if (t > 0.6) v.active = false;
-            break;
-        }
-        default: {
-            float hp = n - v.hpIn + 0.2f * v.hp;
-            v.hpIn = n;
-            v.hp = hp;
-            double decay = drum == Wave::OpenHat ? 0.14 : 0.025;
-            s = static_cast<float>(0.3 * hp * std::exp(-t / decay));
-            if (t > decay * 8.0) v.active = false;
-            break;
-        }
+            case Wave::Kick: {
+                double f = 48.0 + 120.0 * std::exp(-t / 0.035);
+                v.phase += f * dt_;
+                s = static_cast<float>(std::sin(2.0 * kPi * v.phase) * std::exp(-t / 0.16));
+                if (t > 0.8) v.active = false;
+                break;
+            }
+            case Wave::Snare: {
+                float hp = n - v.hpIn + 0.6f * v.hp;  // a gentle high-pass: takes the boom out of the noise
+                v.hpIn = n;
+                v.hp = hp;
+                v.phase += 185.0 * dt_;
+                s = static_cast<float>(0.55 * hp * std::exp(-t / 0.09) +
+                                       0.5 * std::sin(2.0 * kPi * v.phase) * std::exp(-t / 0.04));
+                if (t > 0.6) v.active = false;
+                break;
+            }
+            default: {
+                float hp = n - v.hpIn + 0.2f * v.hp;
+                v.hpIn = n;
+                v.hp = hp;
+                double decay = drum == Wave::OpenHat ? 0.14 : 0.025;
+                s = static_cast<float>(0.3 * hp * std::exp(-t / decay));
+                if (t > decay * 8.0) v.active = false;
+                break;
+            }
         }
     }
     v.t += dt_;

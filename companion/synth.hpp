@@ -13,13 +13,13 @@ enum class Wave : uint8_t { Square, Triangle, Saw, Sine, Kick, Snare, Hat, OpenH
 
 struct Instrument {
     Wave wave = Wave::Square;
-    float duty = 0.5f;                             // squares only
+    float duty = 0.5f;                                                      // squares only
     float attack = 0.005f, decay = 0.15f, sustain = 0.6f, release = 0.08f;  // seconds, level
     float gain = 0.15f;
-    float cutoffHz = 6000.0f;                      // one-pole low-pass: softens the naive edges
+    float cutoffHz = 6000.0f;  // one-pole low-pass: softens the naive edges
     float vibratoCents = 0.0f, vibratoHz = 5.5f, vibratoDelay = 0.2f;
-    float detuneCents = 0.0f;                      // a second oscillator, slightly off, for width
-    bool echo = false;                             // sent to the tune's echo
+    float detuneCents = 0.0f;  // a second oscillator, slightly off, for width
+    bool echo = false;         // sent to the tune's echo
 };
 
 // One note or chord: up to four pitches starting together.
@@ -70,13 +70,13 @@ struct Voice {
     uint32_t age = 0;
     uint8_t pitch = 0;
     double phase = 0.0, phase2 = 0.0, inc = 0.0;
-    double t = 0.0;              // seconds since the note started
-    double gateLeft = 0.0;       // seconds until release
-    float level = 0.0f;          // envelope output
+    double t = 0.0;         // seconds since the note started
+    double gateLeft = 0.0;  // seconds until release
+    float level = 0.0f;     // envelope output
     float attackStep = 1.0f, decayCoef = 0.0f, releaseCoef = 0.0f;
     bool attacking = true, releasing = false;
     float lp = 0.0f, lpCoef = 1.0f;  // low-pass state
-    float hp = 0.0f, hpIn = 0.0f;  // high-pass state (drums)
+    float hp = 0.0f, hpIn = 0.0f;    // high-pass state (drums)
     uint32_t noise = 1;
 };
 
@@ -111,9 +111,9 @@ private:
 
     const std::vector<Tune>& tunes_;
     int current_ = -1;
-    double gain_ = 0.0;          // master ramp: fades between tunes and at the close
+    double gain_ = 0.0;  // master ramp: fades between tunes and at the close
     double samplesPerStep_ = 1.0;
-    double stepClock_ = 0.0;     // samples until the next step
+    double stepClock_ = 0.0;  // samples until the next step
     uint32_t step_ = 0;
     bool started_ = false;
     uint32_t ageCounter_ = 0;

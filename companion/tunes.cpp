@@ -7,14 +7,20 @@ namespace {
 
 // Instruments: wave, duty, attack, decay, sustain, release, gain, cutoff, vibrato (cents, Hz, delay),
 // detune, echo.
-const Instrument kLeadSquare{Wave::Square, 0.25f, 0.006f, 0.18f, 0.55f, 0.09f, 0.17f, 4200.0f, 10.0f, 5.5f, 0.18f, 0.0f, true};
-const Instrument kLeadStaccato{Wave::Square, 0.5f, 0.003f, 0.09f, 0.35f, 0.05f, 0.24f, 3200.0f, 0.0f, 5.0f, 0.0f, 0.0f, true};
-const Instrument kLeadThin{Wave::Square, 0.125f, 0.004f, 0.2f, 0.6f, 0.1f, 0.15f, 3800.0f, 8.0f, 6.0f, 0.2f, 0.0f, true};
+const Instrument kLeadSquare{Wave::Square, 0.25f, 0.006f, 0.18f, 0.55f, 0.09f, 0.17f,
+                             4200.0f,      10.0f, 5.5f,   0.18f, 0.0f,  true};
+const Instrument kLeadStaccato{Wave::Square, 0.5f, 0.003f, 0.09f, 0.35f, 0.05f, 0.24f,
+                               3200.0f,      0.0f, 5.0f,   0.0f,  0.0f,  true};
+const Instrument kLeadThin{Wave::Square, 0.125f, 0.004f, 0.2f, 0.6f, 0.1f, 0.15f,
+                           3800.0f,      8.0f,   6.0f,   0.2f, 0.0f, true};
 const Instrument kLeadSaw{Wave::Saw, 0.5f, 0.015f, 0.25f, 0.65f, 0.1f, 0.36f, 2600.0f, 12.0f, 5.0f, 0.2f, 6.0f, false};
-const Instrument kLeadFlute{Wave::Triangle, 0.5f, 0.03f, 0.3f, 0.75f, 0.2f, 0.26f, 5000.0f, 16.0f, 4.8f, 0.25f, 0.0f, true};
+const Instrument kLeadFlute{Wave::Triangle, 0.5f,  0.03f, 0.3f,  0.75f, 0.2f, 0.26f,
+                            5000.0f,        16.0f, 4.8f,  0.25f, 0.0f,  true};
 const Instrument kBrass{Wave::Saw, 0.5f, 0.03f, 0.3f, 0.7f, 0.12f, 0.36f, 2400.0f, 10.0f, 5.0f, 0.25f, 7.0f, true};
-const Instrument kBassTriangle{Wave::Triangle, 0.5f, 0.003f, 0.25f, 0.8f, 0.05f, 0.22f, 2400.0f, 0.0f, 5.0f, 0.0f, 0.0f, false};
-const Instrument kBassSquare{Wave::Square, 0.5f, 0.003f, 0.15f, 0.6f, 0.04f, 0.15f, 650.0f, 0.0f, 5.0f, 0.0f, 0.0f, false};
+const Instrument kBassTriangle{Wave::Triangle, 0.5f, 0.003f, 0.25f, 0.8f, 0.05f, 0.22f,
+                               2400.0f,        0.0f, 5.0f,   0.0f,  0.0f, false};
+const Instrument kBassSquare{Wave::Square, 0.5f, 0.003f, 0.15f, 0.6f, 0.04f, 0.15f,
+                             650.0f,       0.0f, 5.0f,   0.0f,  0.0f, false};
 const Instrument kArp{Wave::Triangle, 0.5f, 0.002f, 0.1f, 0.25f, 0.06f, 0.09f, 4000.0f, 0.0f, 5.0f, 0.0f, 0.0f, true};
 const Instrument kStab{Wave::Saw, 0.5f, 0.002f, 0.1f, 0.25f, 0.05f, 0.11f, 1600.0f, 0.0f, 5.0f, 0.0f, 0.0f, false};
 const Instrument kPad{Wave::Saw, 0.5f, 0.35f, 0.6f, 0.8f, 0.5f, 0.07f, 900.0f, 0.0f, 5.0f, 0.0f, 9.0f, false};
@@ -26,7 +32,7 @@ const Instrument kSoftDrums{Wave::Kick, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.20f, 500
 // A track is note text, or a pattern over the tune's chord line at an octave.
 struct TrackText {
     const Instrument* inst;
-    const char* notes;    // nullptr: a pattern track
+    const char* notes;  // nullptr: a pattern track
     const char* pattern;
     int octave;
 };
@@ -41,7 +47,11 @@ struct TuneText {
 
 const TuneText kTuneTexts[] = {
     // Setting out: a bright, open sea shanty feel in D major.
-    {"mission1", 118.0, 0.38f, 0.28f, 0.18f,
+    {"mission1",
+     118.0,
+     0.38f,
+     0.28f,
+     0.18f,
      "D:16 A:16 Bm:16 G:16 D:16 A:16 G:8 A:8 D:16",
      {{&kLeadSquare,
        "| F#5:4 A5:4 D6:6 A5:2 | C#6:4 B5:2 A5:2 E5:8 | D5:2 F#5:2 B5:4 A5:2 F#5:2 D5:4 | E5:4 G5:4 B5:4 A5:4 "
@@ -51,7 +61,11 @@ const TuneText kTuneTexts[] = {
       {&kStab, nullptr, "r:2 135:2 r:2 135:2 r:2 135:2 r:2 135:2", 4},
       {&kDrums, "[k+h:2 h:2 s+h:2 h:2 k+h:2 k+h:2 s+h:2 h:2]x7 k+h:2 h:2 s:2 h:2 s:2 s:2 s:2 s:2", nullptr, 0}}},
     // Through the minefield: A minor, driving eighths, a saw lead.
-    {"mission2", 134.0, 0.34f, 0.25f, 0.15f,
+    {"mission2",
+     134.0,
+     0.34f,
+     0.25f,
+     0.15f,
      "Am:16 F:16 C:16 G:16 Am:16 F:16 Dm:8 E:8 Am:8 E:8",
      {{&kLeadSaw,
        "| A4:2 C5:2 E5:4 D5:2 C5:2 B4:2 C5:2 | A4:6 F4:2 A4:4 C5:4 | G4:2 C5:2 E5:4 G5:4 E5:4 | D5:6 B4:2 G4:8 "
@@ -61,7 +75,11 @@ const TuneText kTuneTexts[] = {
       {&kArp, nullptr, "1:1 3:1 5:1 8:1 5:1 3:1 1:1 3:1 5:1 8:1 5:1 3:1 1:1 3:1 5:1 3:1", 4},
       {&kDrums, "[k+h:2 h:2 s+h:2 k+h:2 k+h:2 h:2 s+h:2 h:2]x7 k+h:2 s:2 k:2 s:2 s:1 s:1 s:2 s:2 s:2", nullptr, 0}}},
     // The deep: D dorian, slow, a breathy flute over a pad, echoing like sonar.
-    {"mission3", 92.0, 0.49f, 0.4f, 0.25f,
+    {"mission3",
+     92.0,
+     0.49f,
+     0.4f,
+     0.25f,
      "Dm:16 C:16 Dm:16 Am:16 Bb:16 C:16 Dm:16 Am:8 A:8",
      {{&kLeadFlute,
        "| D5:6 E5:2 F5:4 A5:4 | G5:8 E5:4 C5:4 | D5:4 F5:4 A5:4 C6:4 | B5:8 A5:8 "
@@ -71,7 +89,11 @@ const TuneText kTuneTexts[] = {
       {&kPad, nullptr, "135:16", 3},
       {&kSoftDrums, "[k:6 h:2 r:4 h:2 h:2]x7 k:6 h:2 r:2 h:2 h:2 h:2", nullptr, 0}}},
     // The convoy: E minor, bouncy and urgent, staccato square over octave bass.
-    {"mission4", 144.0, 0.31f, 0.22f, 0.14f,
+    {"mission4",
+     144.0,
+     0.31f,
+     0.22f,
+     0.14f,
      "Em:16 C:16 D:16 B7:16 Em:16 C:16 Am:8 B7:8 Em:16",
      {{&kLeadStaccato,
        "| E5:3 G5:3 B5:2 A5:2 G5:2 F#5:2 G5:2 | E5:3 G5:3 C6:2 B5:4 G5:4 | F#5:3 A5:3 D6:2 C6:2 B5:2 A5:2 F#5:2 "
@@ -82,7 +104,11 @@ const TuneText kTuneTexts[] = {
       {&kStab, nullptr, "r:2 135:1 r:1 r:2 135:2 r:2 135:1 r:1 r:2 135:2", 4},
       {&kDrums, "[k+h:2 h:2 s+h:2 h:1 k:1 k+h:2 h:2 s+h:2 h:2]x7 s:2 s:2 s:2 s:2 k+s:2 k+s:2 k+o:4", nullptr, 0}}},
     // The last approach: a G minor march, thin square lead, snare rolls.
-    {"mission5", 112.0, 0.4f, 0.3f, 0.16f,
+    {"mission5",
+     112.0,
+     0.4f,
+     0.3f,
+     0.16f,
      "Gm:16 Eb:16 Bb:16 F:16 Gm:16 Eb:16 Cm:8 D:8 Gm:8 D:8",
      {{&kLeadThin,
        "| G4:3 G4:1 D5:8 Bb4:2 A4:2 | G4:3 Bb4:1 Eb5:8 D5:2 C5:2 | D5:3 D5:1 F5:4 Bb5:6 A5:2 | A5:4 G5:2 F5:2 C5:8 "
@@ -92,7 +118,11 @@ const TuneText kTuneTexts[] = {
       {&kChords, nullptr, "r:4 135:3 r:1 r:4 135:3 r:1", 4},
       {&kDrums, "[k:4 s:2 s:1 s:1 k:4 s:4]x7 s:1 s:1 s:1 s:1 s:2 s:2 s:1 s:1 s:1 s:1 k+s:4", nullptr, 0}}},
     // The boss: E phrygian, fast, a pumping bass against a half-step shift and a nervous tremolo.
-    {"mission6", 152.0, 0.3f, 0.2f, 0.12f,
+    {"mission6",
+     152.0,
+     0.3f,
+     0.2f,
+     0.12f,
      "Em:16 F:16 Em:16 F:16 C:16 B:16 C:8 B7:8 B7:16",
      {{&kLeadStaccato,
        "| E5:2 r:2 E5:2 r:2 G5:4 F#5:2 E5:2 | F5:2 r:2 F5:2 r:2 A5:4 G5:2 F5:2 | E5:2 r:2 E5:2 r:2 B5:4 A5:2 G5:2 "
@@ -106,7 +136,11 @@ const TuneText kTuneTexts[] = {
        "k+s:2 k+s:2 k+s:2 k+s:2",
        nullptr, 0}}},
     // The ending: a C major fanfare with brass and full chords.
-    {"mission7", 108.0, 0.42f, 0.3f, 0.18f,
+    {"mission7",
+     108.0,
+     0.42f,
+     0.3f,
+     0.18f,
      "C:16 F:16 G:16 C:16 Am:16 F:16 G:8 G7:8 C:16",
      {{&kBrass,
        "| G4:3 G4:1 C5:4 E5:4 G5:4 | A5:6 G5:2 F5:4 C5:4 | D5:3 D5:1 G5:4 B5:4 D6:4 | C6:12 r:4 "

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "scores/scores.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -62,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 1; k <= first->HighScores.Size; ++k) {
         const ScoreRec& e = first->HighScores(k);
         // What the file gives is text the game can show and write back: its code page, 16 bytes.
-        if (!NameFitsRecord(e.Name) || Cp1252ToUtf8(Utf8ToCp1252(e.Name)) != e.Name) Broken("name does not fit its record", k);
-        if (!NameFitsRecord(e.Date) || Cp1252ToUtf8(Utf8ToCp1252(e.Date)) != e.Date) Broken("date does not fit its record", k);
+        if (!NameFitsRecord(e.Name) || Cp1252ToUtf8(Utf8ToCp1252(e.Name)) != e.Name)
+            Broken("name does not fit its record", k);
+        if (!NameFitsRecord(e.Date) || Cp1252ToUtf8(Utf8ToCp1252(e.Date)) != e.Date)
+            Broken("date does not fit its record", k);
     }
 
     SaveHighScores(*first);
@@ -72,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 1; k <= first->HighScores.Size; ++k) {
         const ScoreRec& a = first->HighScores(k);
         const ScoreRec& b = second->HighScores(k);
-        if (a.Name != b.Name || a.Score != b.Score || a.Date != b.Date) Broken("changed on its way through the file", k);
+        if (a.Name != b.Name || a.Score != b.Score || a.Date != b.Date)
+            Broken("changed on its way through the file", k);
     }
     return 0;
 }

@@ -10,14 +10,14 @@
 #include <sstream>
 #include <string>
 
-#include "sim/script_runner.hpp"
-#include "runtime/frame_loop.hpp"
-#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
+#include "runtime/frame_loop.hpp"
 #include "runtime/startup.hpp"
 #include "runtime/windows.hpp"
+#include "sim/script_runner.hpp"
+#include "state/game.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "audio/audio.hpp"
+#include "render/render.hpp"
 #include "state/events.hpp"
 #include "state/game.hpp"
-#include "render/render.hpp"
 
 const MissionRow& MissionTable(int n) {
     static const MissionRow rows[6] = {

@@ -19,19 +19,19 @@ enum class EditKey : uint8_t { None, Left, Right, Home, End, Delete };
 
 struct InputEvent {
     enum class Kind : uint8_t {
-        KeyPress,      // a character code: 27 Esc, 13 Enter, 8 Backspace, or a printable character
-        EditKey,       // caret movement in the focused text box
-        Click,         // left click at client pixel (x, y) of `window`
-        MouseMove,     // pointer moved to client pixel (x, y) of `window`
+        KeyPress,   // a character code: 27 Esc, 13 Enter, 8 Backspace, or a printable character
+        EditKey,    // caret movement in the focused text box
+        Click,      // left click at client pixel (x, y) of `window`
+        MouseMove,  // pointer moved to client pixel (x, y) of `window`
         Minimized,
         Restored,
-        Close,         // the close box of `window`
-        Activated,     // `window` became the active window
+        Close,      // the close box of `window`
+        Activated,  // `window` became the active window
     };
     Kind kind = Kind::KeyPress;
     WindowId window = WindowId::Main;
-    int code = 0;           // KeyPress: character code (text: first byte of `text`)
-    std::string text;       // KeyPress: the typed character as UTF-8 (empty for 27, 13, 8)
+    int code = 0;      // KeyPress: character code (text: first byte of `text`)
+    std::string text;  // KeyPress: the typed character as UTF-8 (empty for 27, 13, 8)
     EditKey edit = EditKey::None;
     // KeyPress and EditKey: the physical key the press came from (0 when not known), and whether
     // it is the keyboard's auto-repeat of a key held down rather than a fresh press.
@@ -72,20 +72,20 @@ public:
     virtual ~Platform() = default;
 
     // --- time, input, events ---
-    virtual int64_t Tick() = 0;                          // milliseconds since an arbitrary start
-    virtual bool KeyHeld(PollKey k) = 0;                 // down now or pressed since the last poll of k
-    virtual bool NextEvent(InputEvent& ev) = 0;          // takes the next pending event, if any
+    virtual int64_t Tick() = 0;                  // milliseconds since an arbitrary start
+    virtual bool KeyHeld(PollKey k) = 0;         // down now or pressed since the last poll of k
+    virtual bool NextEvent(InputEvent& ev) = 0;  // takes the next pending event, if any
     // Sleeps until `tick` or an event; tick < 0: no limit. A simulation's driver may end the
     // program from here.
     MAY_NOT_RETURN virtual void WaitUntil(int64_t tick) = 0;
-    virtual uint64_t SeedEntropy() = 0;                  // bits for reseeding the random source
+    virtual uint64_t SeedEntropy() = 0;  // bits for reseeding the random source
 
     // --- windows ---
     virtual void Present(WindowId w, const Image& img) = 0;
     virtual void ShowHighWindow(bool shown, bool ownedByMain) = 0;
-    virtual void SetMainWindowSize() = 0;                // re-imposes the fixed size; failures ignored
-    virtual void SetPointer(bool custom) = 0;            // the click areas' own pointer, or the arrow
-    virtual void SetTextInput(bool on) = 0;              // character input while the name box has focus
+    virtual void SetMainWindowSize() = 0;                    // re-imposes the fixed size; failures ignored
+    virtual void SetPointer(bool custom) = 0;                // the click areas' own pointer, or the arrow
+    virtual void SetTextInput(bool on) = 0;                  // character input while the name box has focus
     virtual void ShowError(const std::string& message) = 0;  // a message box where one can be shown
 
     // --- text ---
@@ -94,15 +94,15 @@ public:
     virtual int TextHeight(const FontSpec& font) = 0;
 
     // --- files and programs ---
-    virtual std::string ProgramDir() = 0;                // folder of the executable: pictures, page
-    virtual std::string DataDir() = 0;                   // folder of data.dat and sound/
+    virtual std::string ProgramDir() = 0;  // folder of the executable: pictures, page
+    virtual std::string DataDir() = 0;     // folder of data.dat and sound/
     virtual bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) = 0;
     virtual void PlayWave(const std::string& path) = 0;  // one channel: cuts what plays
     virtual void StopWave() = 0;
-    virtual bool Launch(const std::string& program) = 0; // no shell, no wait
-    virtual bool OpenPage(const std::string& path) = 0;  // the player's browser, no wait
-    virtual std::string TodayShortDate() = 0;            // the locale's short date
-    virtual bool IsOnlyInstance() = 0;                   // false when this user's game already runs
+    virtual bool Launch(const std::string& program) = 0;  // no shell, no wait
+    virtual bool OpenPage(const std::string& path) = 0;   // the player's browser, no wait
+    virtual std::string TodayShortDate() = 0;             // the locale's short date
+    virtual bool IsOnlyInstance() = 0;                    // false when this user's game already runs
 
     // --- the game's files: data.dat and sound/setup.txt ---
     // Reads at most `max` bytes of the regular file, creating it empty when missing; never blocks
@@ -113,8 +113,8 @@ public:
     virtual void ReplaceFile(const std::string& path, const std::string& bytes) = 0;
     // Makes `bytes` the whole content of the file, created or emptied first; false on failure.
     virtual bool WriteWholeFile(const std::string& path, const std::string& bytes) = 0;
-    virtual bool FileWritable(const std::string& path) = 0;   // an existing regular file we may write
-    virtual bool FolderTakesFiles(const std::string& dir) = 0; // a new file can be made there, tried for real
+    virtual bool FileWritable(const std::string& path) = 0;     // an existing regular file we may write
+    virtual bool FolderTakesFiles(const std::string& dir) = 0;  // a new file can be made there, tried for real
     // The player's own data folder ($XDG_DATA_HOME/tidebreaker or ~/.local/share/tidebreaker),
     // missing folders made private to the user; empty when there is no home.
     virtual std::string UserDataFolder() = 0;

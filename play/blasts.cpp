@@ -1,8 +1,8 @@
 // Explosions and floating score popups.
 #include "audio/audio.hpp"
+#include "play/traffic.hpp"
 #include "state/events.hpp"
 #include "state/game.hpp"
-#include "play/traffic.hpp"
 
 void StartBlast(Game& g, int x, int y) {
     PlayEffect(g, "explo");

@@ -2,10 +2,10 @@
 #include "play/boss.hpp"
 
 #include "audio/audio.hpp"
-#include "state/events.hpp"
-#include "state/game.hpp"
 #include "missions/missions.hpp"
 #include "play/traffic.hpp"
+#include "state/events.hpp"
+#include "state/game.hpp"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "play/boss.hpp"
 
 #include "audio/audio.hpp"
+#include "play/traffic.hpp"
 #include "state/events.hpp"
 #include "state/game.hpp"
-#include "play/traffic.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Depth charges: their sinking and the strike test against the collision map.
 #include "play/boss.hpp"
-#include "state/game.hpp"
-#include "render/render.hpp"
 #include "play/traffic.hpp"
+#include "render/render.hpp"
+#include "state/game.hpp"
 
 namespace {
 constexpr int32_t kWhite = 16777215;
@@ -40,8 +40,7 @@ void ChargeStrikeTest(Game& g, int index) {
         if (reading[k] == kWhite || reading[k] == kOutside) continue;
         const int px = cx[k], py = cy[k];
         // The map only says something is there; the boxes (one pixel larger than the sprites) say who.
-        if (g.BossActive && g.BossX <= px && px <= g.BossX + 70 && g.BossY <= py && py <= g.BossY + 34)
-            BossHit(g);
+        if (g.BossActive && g.BossX <= px && px <= g.BossX + 70 && g.BossY <= py && py <= g.BossY + 34) BossHit(g);
         for (int s = 1; s <= g.Subs.Size; ++s) {
             const SubRec& sub = g.Subs(s);
             if (sub.X <= px && px <= sub.X + 36 && sub.Y <= py && py <= sub.Y + 10) SinkSub(g, s);

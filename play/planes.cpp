@@ -1,6 +1,6 @@
 // Planes and their bombs.
-#include "state/game.hpp"
 #include "play/traffic.hpp"
+#include "state/game.hpp"
 
 void SpawnPlane(Game& g) {
     if (g.PlaneCount == g.Planes.Size) return;

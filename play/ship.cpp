@@ -1,8 +1,8 @@
 // The player's ship: the keyboard step with its inertia, depth-charge release, and the pause keys.
 #include "play/ship.hpp"
 
-#include "state/game.hpp"
 #include "platform/platform.hpp"
+#include "state/game.hpp"
 
 void DoKeys(Game& g) {
     // A new game sets the flag: its first step reads no key and leaves the ship where it is.

@@ -1,10 +1,10 @@
 // Bomb hits on the ship and the game-over sequence.
 #include "audio/audio.hpp"
-#include "state/events.hpp"
-#include "state/game.hpp"
+#include "play/traffic.hpp"
 #include "render/render.hpp"
 #include "scores/scores.hpp"
-#include "play/traffic.hpp"
+#include "state/events.hpp"
+#include "state/game.hpp"
 
 void BombShipTest(Game& g, int index) {
     BombRec& b = g.Bombs(index);

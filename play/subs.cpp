@@ -1,6 +1,6 @@
 // Submarines: spawn, per-frame move and sinking, and the hit that sinks one.
-#include "state/game.hpp"
 #include "play/traffic.hpp"
+#include "state/game.hpp"
 
 void SpawnSub(Game& g) {
     if (g.SubCount == g.Subs.Size || g.BossActive) return;

@@ -1,9 +1,9 @@
 // Composition of one frame of play: status displays, the three layers, and the finished playfield.
 #include <string>
 
-#include "state/game.hpp"
 #include "base/numbers.hpp"
 #include "render/render.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -75,7 +75,8 @@ void PaintBoard(Game& g) {
     for (const SubRec& u : g.Subs.rec) {
         if (!u.Active) continue;
         const bool left = u.Dir == 1;
-        if (u.Sinking) DrawThrough(g, g.Pic3, left ? s.PicCrash1 : s.PicCrash2, left ? s.PicCrash1M : s.PicCrash2M, u.X, u.Y);
+        if (u.Sinking)
+            DrawThrough(g, g.Pic3, left ? s.PicCrash1 : s.PicCrash2, left ? s.PicCrash1M : s.PicCrash2M, u.X, u.Y);
         else DrawThrough(g, g.Pic2, left ? s.PicSub1 : s.PicSub2, left ? s.PicSub1M : s.PicSub2M, u.X, u.Y);
     }
     if (g.BossActive) DrawThrough(g, g.Pic2, s.PicBoss, s.PicBossM, g.BossX, g.BossY);

@@ -1,9 +1,9 @@
 // Loading every picture from the program folder and deriving each sprite's colour picture and mask.
 #include <string>
 
-#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -49,8 +49,8 @@ void Opaque(const RgbaPicture& pic, Surface& out) {
     out.Create(pic.width, pic.height, 0);
     for (size_t i = 0; i < out.Pixels.size(); ++i) {
         const uint8_t* p = &pic.rgba[i * 4];
-        out.Pixels[i] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                        static_cast<uint32_t>(p[2]) << 16;
+        out.Pixels[i] =
+            static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
     }
 }
 
@@ -59,7 +59,12 @@ void Opaque(const RgbaPicture& pic, Surface& out) {
 bool LoadSprites(Game& g, std::string& error) {
     Sprites& s = g.sprites;
     RgbaPicture pic;
-    struct Pair { const char* file; int w, h; Surface* colour; Surface* mask; };
+    struct Pair {
+        const char* file;
+        int w, h;
+        Surface* colour;
+        Surface* mask;
+    };
     const Pair pairs[] = {
         {"ship_left.png", 53, 14, &s.PicShip, &s.PicShipM},
         {"ship_right.png", 53, 14, &s.PicShip2, &s.PicShip2M},
@@ -86,7 +91,11 @@ bool LoadSprites(Game& g, std::string& error) {
         Derive(pic, *p.colour, p.mask);
     }
 
-    struct Plain { const char* file; int w, h; Surface* out; };
+    struct Plain {
+        const char* file;
+        int w, h;
+        Surface* out;
+    };
     const Plain plains[] = {
         {"mission1.png", 480, 360, &s.mission[0]}, {"mission2.png", 480, 360, &s.mission[1]},
         {"mission3.png", 480, 360, &s.mission[2]}, {"mission4.png", 480, 360, &s.mission[3]},
@@ -99,7 +108,10 @@ bool LoadSprites(Game& g, std::string& error) {
         Opaque(pic, *p.out);
     }
 
-    struct Raw { const char* file; RgbaPicture* out; };
+    struct Raw {
+        const char* file;
+        RgbaPicture* out;
+    };
     for (const Raw& r : {Raw{"icon.png", &s.Icon}, Raw{"icon_high.png", &s.IconHigh}, Raw{"cursor.png", &s.Cursor}})
         if (!LoadExact(g, r.file, 32, 32, *r.out, error)) return false;
 

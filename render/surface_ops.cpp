@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
+#include "state/game.hpp"
 
 void Cls(Surface& s) {
     const Surface* p = s.BackPicture;

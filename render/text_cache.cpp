@@ -1,7 +1,7 @@
 // A small cache of rendered texts: captions and popup numbers repeat from frame to frame, and
 // rasterising them again every frame would cost more than the rest of the composition.
-#include "state/game.hpp"
 #include "render/render.hpp"
+#include "state/game.hpp"
 
 const CachedText& RenderedText(Game& g, const FontSpec& font, const std::string& text) {
     PainterState& p = g.painter;

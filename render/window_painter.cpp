@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "state/game.hpp"
 #include "base/numbers.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
+#include "state/game.hpp"
 
 namespace {
 
-constexpr uint32_t kFrameColour = 0x404040;    // the thin frame of boxes and of the playfield
+constexpr uint32_t kFrameColour = 0x404040;  // the thin frame of boxes and of the playfield
 constexpr uint32_t kTextBoxBorder = 0x7A7A7A;
 
 // Half-open pixel rectangle in window coordinates.
@@ -40,8 +40,7 @@ uint32_t& At(Image& img, int x, int y) {
 
 void Fill(Image& img, Rect r, Rect clip, uint32_t colour) {
     r = Intersect(r, clip);
-    for (int y = r.y0; y < r.y1; ++y)
-        std::fill_n(&At(img, r.x0, y), std::max(r.x1 - r.x0, 0), colour);
+    for (int y = r.y0; y < r.y1; ++y) std::fill_n(&At(img, r.x0, y), std::max(r.x1 - r.x0, 0), colour);
 }
 
 // A one-pixel outline along the inside of `r`.
@@ -56,8 +55,9 @@ void Outline(Image& img, Rect r, Rect clip, uint32_t colour) {
 void DrawSurface(Image& img, const Surface& s, int x, int y, Rect clip) {
     Rect r = Intersect({x, y, x + s.Width, y + s.Height}, clip);
     for (int yy = r.y0; yy < r.y1; ++yy)
-        std::copy_n(&s.Pixels[static_cast<size_t>(yy - y) * static_cast<size_t>(s.Width) + static_cast<size_t>(r.x0 - x)],
-                    std::max(r.x1 - r.x0, 0), &At(img, r.x0, yy));
+        std::copy_n(
+            &s.Pixels[static_cast<size_t>(yy - y) * static_cast<size_t>(s.Width) + static_cast<size_t>(r.x0 - x)],
+            std::max(r.x1 - r.x0, 0), &At(img, r.x0, yy));
 }
 
 uint32_t Blend(uint32_t back, uint32_t ink, uint32_t a) {
@@ -74,8 +74,8 @@ void DrawText(Image& img, const TextImage& t, int x, int y, uint32_t ink, Rect c
     Rect r = Intersect({x, y, x + t.width, y + t.height}, clip);
     for (int yy = r.y0; yy < r.y1; ++yy)
         for (int xx = r.x0; xx < r.x1; ++xx) {
-            const uint32_t a = t.coverage[static_cast<size_t>(yy - y) * static_cast<size_t>(t.width) +
-                                          static_cast<size_t>(xx - x)];
+            const uint32_t a =
+                t.coverage[static_cast<size_t>(yy - y) * static_cast<size_t>(t.width) + static_cast<size_t>(xx - x)];
             if (a) At(img, xx, yy) = Blend(At(img, xx, yy), ink, a);
         }
 }
@@ -125,7 +125,8 @@ void DrawPanel(Game& g, Image& img, const Control& c, Rect clip) {
     Rect box = BoxOf(c);
     Fill(img, box, clip, static_cast<uint32_t>(c.BackColor));
     const Surface* pic = PanelSurface(g, c);
-    if (pic && pic->Width > 0) DrawSurface(img, *pic, box.x0 + c.BorderPixels, box.y0 + c.BorderPixels, Intersect(box, clip));
+    if (pic && pic->Width > 0)
+        DrawSurface(img, *pic, box.x0 + c.BorderPixels, box.y0 + c.BorderPixels, Intersect(box, clip));
     if (c.Framed) Outline(img, box, clip, kFrameColour);
 }
 

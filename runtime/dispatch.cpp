@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/utf8.hpp"
-#include "state/game.hpp"
 #include "play/ship.hpp"
-#include "scores/scores.hpp"
 #include "runtime/screens.hpp"
+#include "scores/scores.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -123,12 +123,8 @@ void DispatchEvent(Game& g, const InputEvent& ev) {
             Form_KeyPress(g, ev.code);
             NameBoxKey(g, ev);
             break;
-        case K::EditKey:
-            NameBoxKey(g, ev);
-            break;
-        case K::Click:
-            Click(g, ev.x, ev.y);
-            break;
+        case K::EditKey: NameBoxKey(g, ev); break;
+        case K::Click: Click(g, ev.x, ev.y); break;
         case K::MouseMove: {
             Control* c = ControlAt(g, ev.x, ev.y);
             g.platform->SetPointer(c && c->CustomPointer);
@@ -142,9 +138,7 @@ void DispatchEvent(Game& g, const InputEvent& ev) {
             g.ui.Minimized = kFalse;
             Form_Resize(g);
             break;
-        case K::Close:
-            Form_Unload(g);
-        case K::Activated:
-            break;
+        case K::Close: Form_Unload(g);
+        case K::Activated: break;
     }
 }

@@ -10,7 +10,9 @@ struct Game;
 // Thrown to abandon the frame loop's run in progress; the program's driver starts a fresh run.
 struct LoopRestart {};
 // Thrown to end the program from wherever it waits; the driver returns `status`.
-struct ProgramExit { int status = 0; };
+struct ProgramExit {
+    int status = 0;
+};
 
 // What Yield does once the windows are connected: pending events to their handlers, due timers
 // (Timer1..Timer4, each at most once), then the latest finished images to the screen.

@@ -1,13 +1,13 @@
 #include "runtime/frame_loop.hpp"
 
-#include "play/boss.hpp"
-#include "runtime/events.hpp"
-#include "state/game.hpp"
-#include "play/ship.hpp"
 #include "platform/platform.hpp"
-#include "render/render.hpp"
-#include "runtime/screens.hpp"
+#include "play/boss.hpp"
+#include "play/ship.hpp"
 #include "play/traffic.hpp"
+#include "render/render.hpp"
+#include "runtime/events.hpp"
+#include "runtime/screens.hpp"
+#include "state/game.hpp"
 
 void Addammo(Game& g) {
     if (g.Ammo != 7) g.Ammo = static_cast<int16_t>(g.Ammo + 1);
@@ -88,9 +88,7 @@ int RunProgram(Game& g) {
     } catch (const LoopRestart&) {
         // A run of the frame loop asked for during the start-up begins once the start-up is over.
         g.loop.runRequested = true;
-    } catch (const ProgramExit& e) {
-        return e.status;
-    }
+    } catch (const ProgramExit& e) { return e.status; }
     for (;;) {
         try {
             for (;;) {
@@ -102,9 +100,7 @@ int RunProgram(Game& g) {
                 Yield(g);
                 WaitForWork(g, -1);
             }
-        } catch (const LoopRestart&) {
-            g.loop.runRequested = true;
-        } catch (const ProgramExit& e) {
+        } catch (const LoopRestart&) { g.loop.runRequested = true; } catch (const ProgramExit& e) {
             return e.status;
         }
     }

@@ -2,13 +2,13 @@
 #include "runtime/screens.hpp"
 
 #include "audio/audio.hpp"
-#include "runtime/events.hpp"
-#include "state/game.hpp"
-#include "state/random.hpp"
-#include "play/ship.hpp"
 #include "missions/missions.hpp"
 #include "platform/platform.hpp"
+#include "play/ship.hpp"
+#include "runtime/events.hpp"
 #include "scores/scores.hpp"
+#include "state/game.hpp"
+#include "state/random.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "state/game.hpp"
 #include "platform/platform.hpp"
 #include "render/render.hpp"
+#include "state/game.hpp"
 
 bool LoadResources(Game& g) {
     CreateSurfaces(g);

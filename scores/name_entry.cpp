@@ -1,10 +1,10 @@
 // The name entry after a game, and the high-score window: its list and its showing.
 #include <string>
 
-#include "state/game.hpp"
 #include "missions/missions.hpp"
 #include "platform/platform.hpp"
 #include "scores/scores.hpp"
+#include "state/game.hpp"
 
 void ShowNameEntry(Game& g) {
     MainWindow& ui = g.ui;

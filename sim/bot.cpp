@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "state/game.hpp"
 #include "platform/sim/sim_platform.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -66,7 +66,10 @@ void BotStep(Game& g, SimPlatform& sim, BotState& st) {
     bool screenActionDue = sim.tick - st.lastScreenAction >= 700;
 
     if (ui.picFinal.Visible) {
-        if (screenActionDue) { ClickControl(sim, ui.picFinal); st.lastScreenAction = sim.tick; }
+        if (screenActionDue) {
+            ClickControl(sim, ui.picFinal);
+            st.lastScreenAction = sim.tick;
+        }
         return;
     }
     if (ui.picSplash.Visible && ui.txtUsername.Visible) {
@@ -80,7 +83,10 @@ void BotStep(Game& g, SimPlatform& sim, BotState& st) {
     }
     if (ui.picSplash.Visible) return;  // still loading
     if (ui.picDoor.Visible) {
-        if (screenActionDue && !ui.Timer2.Enabled) { ClickControl(sim, ui.imgPlay); st.lastScreenAction = sim.tick; }
+        if (screenActionDue && !ui.Timer2.Enabled) {
+            ClickControl(sim, ui.imgPlay);
+            st.lastScreenAction = sim.tick;
+        }
         return;
     }
     if (ui.Picture1.Visible) return;  // a mission card

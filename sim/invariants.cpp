@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "missions/missions.hpp"
-#include "runtime/frame_loop.hpp"
 #include "platform/platform.hpp"
+#include "runtime/frame_loop.hpp"
 
 namespace {
 
@@ -35,7 +35,9 @@ int CountAfloat(const decltype(Game::Subs)& t) {
 }
 
 bool Cleared(const ChargeRec& r) { return r.X == 0 && r.Y == 0; }
-bool Cleared(const SubRec& r) { return r.X == 0 && r.Y == 0 && r.Points == 0 && r.Dir == 0 && r.Speed == 0 && r.Sinking == 0; }
+bool Cleared(const SubRec& r) {
+    return r.X == 0 && r.Y == 0 && r.Points == 0 && r.Dir == 0 && r.Speed == 0 && r.Sinking == 0;
+}
 bool Cleared(const PlaneRec& r) {
     return r.X == 0 && r.Y == 0 && r.Dir == 0 && r.Speed == 0 && r.BombsLeft == 0 && r.PassStarted == 0;
 }
@@ -134,7 +136,7 @@ void InvariantChecker::Start(const Game& g) {
 // frame (the frame's own yields find nothing new: no time passes inside a frame). So a reset seen
 // in this interval came before its frame, and a frame's events can be read off the two tables.
 void InvariantChecker::Follow(const Look& before, const Look& now) {
-    const bool newGame = before.titleShown && !now.titleShown;       // the play button
+    const bool newGame = before.titleShown && !now.titleShown;        // the play button
     const bool nameConfirmed = !before.titleShown && now.titleShown;  // "Okey!" back to the title
     const bool missionChange = Fired(before.timer3, now.timer3) && now.stage != before.stage;
     const bool missionStart = Fired(before.timer2, now.timer2);
@@ -152,7 +154,8 @@ void InvariantChecker::Follow(const Look& before, const Look& now) {
         int hits = now.subsSunk - before.subsSunk;
         if (missionStart && !firstMission) hits = now.subsSunk - 1;  // a later mission starts SubsSunk at 1
         int firstHits = 0;
-        for (size_t i = 0; i < now.subs.rec.size(); ++i) firstHits += Afloat(before.subs.rec[i]) && Sinking(now.subs.rec[i]);
+        for (size_t i = 0; i < now.subs.rec.size(); ++i)
+            firstHits += Afloat(before.subs.rec[i]) && Sinking(now.subs.rec[i]);
         const bool overwritten = Afloat(before.subs.rec.back()) && JustSpawned(now.subs.rec.back());
         subDrift_ += (overwritten ? 1 : 0) - (hits - firstHits);
     }
@@ -249,7 +252,8 @@ std::string InvariantChecker::Observe(const Game& g) {
     for (int i = 1; i <= last_.popups.Size; ++i) {
         const PopupRec& p = last_.popups(i);
         if (p.Life == 0 && (p.Value != 0 || p.X != 0 || p.Y != 0) && before.popups(i).Life != 1)
-            return "Popups(" + std::to_string(i) + ") is free but not cleared (frame " + std::to_string(last_.frames) + ")";
+            return "Popups(" + std::to_string(i) + ") is free but not cleared (frame " + std::to_string(last_.frames) +
+                   ")";
     }
     return "";
 }
@@ -260,16 +264,19 @@ std::string InvariantChecker::Judge(const Game& g, const Look& k) const {
     // A hit that ends the game may push ShipLife below 1, but GameOver puts it back to 0.
     v.Unless(g.ShipLife >= 0 && g.ShipLife <= 20, "ShipLife is ", g.ShipLife);
     v.Unless(g.ShipX >= 0 && g.ShipX <= 347, "ShipX is ", g.ShipX);
-    v.Unless(g.ShipSpeed >= Fixed::FromInt(-6) && g.ShipSpeed <= Fixed::FromInt(6), "ShipSpeed is ", g.ShipSpeed.ToString());
+    v.Unless(g.ShipSpeed >= Fixed::FromInt(-6) && g.ShipSpeed <= Fixed::FromInt(6), "ShipSpeed is ",
+             g.ShipSpeed.ToString());
 
     const int charges = CountActive(k.charges), planes = CountActive(k.planes), afloat = CountAfloat(k.subs);
     v.Unless(g.ChargeCount == charges + chargeDrift_, "ChargeCount is ", g.ChargeCount, " with ", charges,
-             " charges in the water", chargeDrift_ ? " and a known offset of " : "", chargeDrift_ ? std::to_string(chargeDrift_) : "");
+             " charges in the water", chargeDrift_ ? " and a known offset of " : "",
+             chargeDrift_ ? std::to_string(chargeDrift_) : "");
     v.Unless(g.PlaneCount == planes + planeDrift_, "PlaneCount is ", g.PlaneCount, " with ", planes, " planes flying",
              planeDrift_ ? " and a known offset of " : "", planeDrift_ ? std::to_string(planeDrift_) : "");
     v.Unless(g.SubCount == afloat + subDrift_, "SubCount is ", g.SubCount, " with ", afloat,
              " submarines afloat and a known offset of ", subDrift_);
-    if (chargeDrift_ == 0) v.Unless(g.ChargeCount >= 0 && g.ChargeCount <= g.Charges.Size, "ChargeCount is ", g.ChargeCount);
+    if (chargeDrift_ == 0)
+        v.Unless(g.ChargeCount >= 0 && g.ChargeCount <= g.Charges.Size, "ChargeCount is ", g.ChargeCount);
     if (planeDrift_ == 0) v.Unless(g.PlaneCount >= 0 && g.PlaneCount <= g.Planes.Size, "PlaneCount is ", g.PlaneCount);
     // A spawn is refused with the table full, so the count never passes its size, drift or not.
     v.Unless(g.SubCount <= g.Subs.Size, "SubCount is ", g.SubCount);
@@ -311,7 +318,8 @@ std::string InvariantChecker::Judge(const Game& g, const Look& k) const {
             } else {
                 // Hit in a frame's charge step, it has sunk once by the frame's end.
                 v.Unless(s.Sinking >= 2 && s.Sinking <= 9, "Subs(", i, ").Sinking is ", s.Sinking);
-                v.Unless(s.Speed == 0 && s.Points == 0, "Subs(", i, ") sinks with Speed ", s.Speed, " and Points ", s.Points);
+                v.Unless(s.Speed == 0 && s.Points == 0, "Subs(", i, ") sinks with Speed ", s.Speed, " and Points ",
+                         s.Points);
             }
         }
         const BombRec& b = k.bombs(i);

@@ -50,9 +50,9 @@ private:
     bool started_ = false;
     Look last_;
     Tally tally_;
-    bool gameEnded_ = false;       // the current game has reached a game over or the ending
-    bool afterAWin_ = false;       // a game was won before the current one began
-    int64_t lastProgress_ = 0;     // tick of the latest frame, or of the latest look at a held game
+    bool gameEnded_ = false;    // the current game has reached a game over or the ending
+    bool afterAWin_ = false;    // a game was won before the current one began
+    int64_t lastProgress_ = 0;  // tick of the latest frame, or of the latest look at a held game
     bool heldAtLastLook_ = false;
     // Counter minus the records it counts, as the game's rules have left it.
     int subDrift_ = 0, planeDrift_ = 0, chargeDrift_ = 0;

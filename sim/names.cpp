@@ -7,11 +7,11 @@
 #include <map>
 #include <sstream>
 
-#include "runtime/events.hpp"
-#include "state/game.hpp"
 #include "missions/missions.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
+#include "runtime/events.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -19,7 +19,10 @@ bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
     if (s.empty()) return false;
     size_t i = 0;
     bool neg = false;
-    if (s[0] == '-' || s[0] == '+') { neg = s[0] == '-'; i = 1; }
+    if (s[0] == '-' || s[0] == '+') {
+        neg = s[0] == '-';
+        i = 1;
+    }
     if (i >= s.size()) return false;
     int64_t v = 0;
     for (; i < s.size(); ++i) {
@@ -37,7 +40,7 @@ bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
 struct Ref {
     std::function<std::string()> get;
     std::function<bool(const std::string&)> set;  // empty: read-only
-    const char* takes = "";                        // what a refused value should have been
+    const char* takes = "";                       // what a refused value should have been
 };
 
 template <typename T>
@@ -69,7 +72,11 @@ Ref FixedRef(Fixed& v) {
 }
 
 Ref TextRef(std::string& v) {
-    return {[&v] { return v; }, [&v](const std::string& s) { v = s; return true; }};
+    return {[&v] { return v; },
+            [&v](const std::string& s) {
+                v = s;
+                return true;
+            }};
 }
 
 bool Scalar(Game& g, const std::string& n, Ref& r) {
@@ -116,50 +123,84 @@ bool Scalar(Game& g, const std::string& n, Ref& r) {
 // Table(i).Field
 bool TableField(Game& g, const std::string& table, int64_t i, const std::string& f, Ref& r, std::string& err) {
     auto bad = [&](int n) {
-        if (i < 1 || i > n) { err = "index " + std::to_string(i) + " outside " + table + "(1.." + std::to_string(n) + ")"; return true; }
+        if (i < 1 || i > n) {
+            err = "index " + std::to_string(i) + " outside " + table + "(1.." + std::to_string(n) + ")";
+            return true;
+        }
         return false;
     };
-    auto unknown = [&] { err = "unknown field " + table + "(" + std::to_string(i) + ")." + f; return false; };
+    auto unknown = [&] {
+        err = "unknown field " + table + "(" + std::to_string(i) + ")." + f;
+        return false;
+    };
     const int k = static_cast<int>(i);
     if (table == "Charges") {
         if (bad(g.Charges.Size)) return false;
         auto& c = g.Charges(k);
-        if (f == "X") r = IntRef(c.X); else if (f == "Y") r = IntRef(c.Y); else if (f == "Active") r = FlagRef(c.Active); else return unknown();
+        if (f == "X") r = IntRef(c.X);
+        else if (f == "Y") r = IntRef(c.Y);
+        else if (f == "Active") r = FlagRef(c.Active);
+        else return unknown();
     } else if (table == "Subs") {
         if (bad(g.Subs.Size)) return false;
         auto& s = g.Subs(k);
-        if (f == "X") r = IntRef(s.X); else if (f == "Y") r = IntRef(s.Y); else if (f == "Active") r = FlagRef(s.Active);
-        else if (f == "Points") r = IntRef(s.Points); else if (f == "Dir") r = IntRef(s.Dir); else if (f == "Speed") r = IntRef(s.Speed);
-        else if (f == "Sinking") r = IntRef(s.Sinking); else return unknown();
+        if (f == "X") r = IntRef(s.X);
+        else if (f == "Y") r = IntRef(s.Y);
+        else if (f == "Active") r = FlagRef(s.Active);
+        else if (f == "Points") r = IntRef(s.Points);
+        else if (f == "Dir") r = IntRef(s.Dir);
+        else if (f == "Speed") r = IntRef(s.Speed);
+        else if (f == "Sinking") r = IntRef(s.Sinking);
+        else return unknown();
     } else if (table == "Planes") {
         if (bad(g.Planes.Size)) return false;
         auto& p = g.Planes(k);
-        if (f == "X") r = IntRef(p.X); else if (f == "Y") r = IntRef(p.Y); else if (f == "Active") r = FlagRef(p.Active);
-        else if (f == "Dir") r = IntRef(p.Dir); else if (f == "Speed") r = IntRef(p.Speed); else if (f == "BombsLeft") r = IntRef(p.BombsLeft);
-        else if (f == "PassStarted") r = FlagRef(p.PassStarted); else return unknown();
+        if (f == "X") r = IntRef(p.X);
+        else if (f == "Y") r = IntRef(p.Y);
+        else if (f == "Active") r = FlagRef(p.Active);
+        else if (f == "Dir") r = IntRef(p.Dir);
+        else if (f == "Speed") r = IntRef(p.Speed);
+        else if (f == "BombsLeft") r = IntRef(p.BombsLeft);
+        else if (f == "PassStarted") r = FlagRef(p.PassStarted);
+        else return unknown();
     } else if (table == "Bombs") {
         if (bad(g.Bombs.Size)) return false;
         auto& b = g.Bombs(k);
-        if (f == "X") r = IntRef(b.X); else if (f == "Y") r = IntRef(b.Y); else if (f == "Active") r = FlagRef(b.Active);
-        else if (f == "Drift") r = FixedRef(b.Drift); else return unknown();
+        if (f == "X") r = IntRef(b.X);
+        else if (f == "Y") r = IntRef(b.Y);
+        else if (f == "Active") r = FlagRef(b.Active);
+        else if (f == "Drift") r = FixedRef(b.Drift);
+        else return unknown();
     } else if (table == "Blasts") {
         if (bad(g.Blasts.Size)) return false;
         auto& b = g.Blasts(k);
-        if (f == "X") r = IntRef(b.X); else if (f == "Y") r = IntRef(b.Y); else if (f == "Active") r = FlagRef(b.Active);
-        else if (f == "Frame") r = IntRef(b.Frame); else return unknown();
+        if (f == "X") r = IntRef(b.X);
+        else if (f == "Y") r = IntRef(b.Y);
+        else if (f == "Active") r = FlagRef(b.Active);
+        else if (f == "Frame") r = IntRef(b.Frame);
+        else return unknown();
     } else if (table == "Popups") {
         if (bad(g.Popups.Size)) return false;
         auto& p = g.Popups(k);
-        if (f == "Value") r = IntRef(p.Value); else if (f == "X") r = IntRef(p.X); else if (f == "Y") r = IntRef(p.Y);
-        else if (f == "Life") r = IntRef(p.Life); else return unknown();
+        if (f == "Value") r = IntRef(p.Value);
+        else if (f == "X") r = IntRef(p.X);
+        else if (f == "Y") r = IntRef(p.Y);
+        else if (f == "Life") r = IntRef(p.Life);
+        else return unknown();
     } else if (table == "BossShots") {
         if (bad(g.BossShots.Size)) return false;
         auto& s = g.BossShots(k);
-        if (f == "X") r = IntRef(s.X); else if (f == "Y") r = IntRef(s.Y); else if (f == "Active") r = FlagRef(s.Active); else return unknown();
+        if (f == "X") r = IntRef(s.X);
+        else if (f == "Y") r = IntRef(s.Y);
+        else if (f == "Active") r = FlagRef(s.Active);
+        else return unknown();
     } else if (table == "HighScores") {
         if (bad(g.HighScores.Size)) return false;
         auto& h = g.HighScores(k);
-        if (f == "Name") r = TextRef(h.Name); else if (f == "Score") r = IntRef(h.Score); else if (f == "Date") r = TextRef(h.Date); else return unknown();
+        if (f == "Name") r = TextRef(h.Name);
+        else if (f == "Score") r = IntRef(h.Score);
+        else if (f == "Date") r = TextRef(h.Date);
+        else return unknown();
     } else {
         err = "unknown table " + table;
         return false;
@@ -222,12 +263,30 @@ std::string ReadKeywordFile(SimPlatform& sim) {
 bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::string& err) {
     if (Scalar(g, expr, r)) return true;
     // Views of the simulation.
-    if (expr == "Tick") { r = {[&sim] { return std::to_string(sim.tick); }, {}}; return true; }
-    if (expr == "Frames") { r = {[&g] { return std::to_string(g.loop.frames); }, {}}; return true; }
-    if (expr == "StageNumber") { r = {[&g] { return std::to_string(StageNumber(g)); }, {}}; return true; }
-    if (expr == "Companion") { r = {[&sim] { return std::to_string(sim.launches); }, {}}; return true; }
-    if (expr == "Browser") { r = {[&sim] { return sim.browserPage; }, {}}; return true; }
-    if (expr == "Keyword") { r = {[&sim] { return ReadKeywordFile(sim); }, {}}; return true; }
+    if (expr == "Tick") {
+        r = {[&sim] { return std::to_string(sim.tick); }, {}};
+        return true;
+    }
+    if (expr == "Frames") {
+        r = {[&g] { return std::to_string(g.loop.frames); }, {}};
+        return true;
+    }
+    if (expr == "StageNumber") {
+        r = {[&g] { return std::to_string(StageNumber(g)); }, {}};
+        return true;
+    }
+    if (expr == "Companion") {
+        r = {[&sim] { return std::to_string(sim.launches); }, {}};
+        return true;
+    }
+    if (expr == "Browser") {
+        r = {[&sim] { return sim.browserPage; }, {}};
+        return true;
+    }
+    if (expr == "Keyword") {
+        r = {[&sim] { return ReadKeywordFile(sim); }, {}};
+        return true;
+    }
     if (expr == "Effects") {
         r = {[&sim] {
                  std::string s;
@@ -242,16 +301,21 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
     const std::string head = open == std::string::npos ? "" : expr.substr(0, open);
     if (expr.back() == ')' && (head == "Collision" || head == "Screen" || head == "Window")) {
         int64_t x, y;
-        if (!ParsePoint(expr.substr(open + 1, expr.size() - open - 2), x, y)) { err = "bad point in " + expr; return false; }
+        if (!ParsePoint(expr.substr(open + 1, expr.size() - open - 2), x, y)) {
+            err = "bad point in " + expr;
+            return false;
+        }
         int xi = static_cast<int>(x), yi = static_cast<int>(y);
         if (head == "Window") {
             // The main window as last presented, controls and all: what the player sees.
-            r = {[&sim, xi, yi] {
-                     const Image& img = sim.mainImage;
-                     if (xi < 0 || yi < 0 || xi >= img.width || yi >= img.height) return std::string("-1");
-                     return std::to_string(img.pixels[static_cast<size_t>(yi) * static_cast<size_t>(img.width) + static_cast<size_t>(xi)]);
-                 },
-                 {}};
+            r = {
+                [&sim, xi, yi] {
+                    const Image& img = sim.mainImage;
+                    if (xi < 0 || yi < 0 || xi >= img.width || yi >= img.height) return std::string("-1");
+                    return std::to_string(
+                        img.pixels[static_cast<size_t>(yi) * static_cast<size_t>(img.width) + static_cast<size_t>(xi)]);
+                },
+                {}};
             return true;
         }
         bool collision = head == "Collision";
@@ -265,15 +329,24 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
     // Table(i).Field
     if (open != std::string::npos) {
         size_t close = expr.find(')', open);
-        if (close == std::string::npos || close + 1 >= expr.size() || expr[close + 1] != '.') { err = "unknown name " + expr; return false; }
+        if (close == std::string::npos || close + 1 >= expr.size() || expr[close + 1] != '.') {
+            err = "unknown name " + expr;
+            return false;
+        }
         int64_t i;
-        if (!ParseInt(expr.substr(open + 1, close - open - 1), -100000, 100000, i)) { err = "bad index in " + expr; return false; }
+        if (!ParseInt(expr.substr(open + 1, close - open - 1), -100000, 100000, i)) {
+            err = "bad index in " + expr;
+            return false;
+        }
         return TableField(g, expr.substr(0, open), i, expr.substr(close + 2), r, err);
     }
     // frmHigh.Visible, frmHigh.lblScore.Caption
     if (expr.compare(0, 8, "frmHigh.") == 0) {
         std::string rest = expr.substr(8);
-        if (rest == "Visible") { r = FlagRef(g.high.Visible); return true; }
+        if (rest == "Visible") {
+            r = FlagRef(g.high.Visible);
+            return true;
+        }
         if (rest.compare(0, 9, "lblScore.") == 0 && ControlProperty(g, g.high.lblScore, rest.substr(9), r)) return true;
         err = "unknown name " + expr;
         return false;

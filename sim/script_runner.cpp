@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "base/utf8.hpp"
-#include "sim/names.hpp"
-#include "runtime/events.hpp"
-#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "render/render.hpp"
+#include "runtime/events.hpp"
+#include "sim/names.hpp"
+#include "state/game.hpp"
 
 namespace {
 
@@ -34,7 +34,11 @@ std::string Trim(const std::string& s) {
 // Splits "word rest of line" at the first blank.
 void Split(const std::string& s, std::string& word, std::string& rest) {
     size_t sp = s.find_first_of(" \t");
-    if (sp == std::string::npos) { word = s; rest.clear(); return; }
+    if (sp == std::string::npos) {
+        word = s;
+        rest.clear();
+        return;
+    }
     word = s.substr(0, sp);
     size_t r = s.find_first_not_of(" \t", sp);
     rest = r == std::string::npos ? "" : s.substr(r);
@@ -93,8 +97,7 @@ int64_t ScriptRunner::TimeLimit() {
 
 int64_t ScriptRunner::ScriptLimit() {
     switch (mode_) {
-        case Mode::Wait:
-            return target_;
+        case Mode::Wait: return target_;
         case Mode::Frames:
             if (g_.loop.frames >= framesGoal_) return sim_.tick;
             if (g_.loop.frames != lastFrames_) {
@@ -102,8 +105,7 @@ int64_t ScriptRunner::ScriptLimit() {
                 lastFrameTick_ = sim_.tick;
             }
             return lastFrameTick_ + 60000;
-        case Mode::Commands:
-            break;
+        case Mode::Commands: break;
     }
     return sim_.tick;
 }
@@ -302,7 +304,8 @@ bool ScriptRunner::Execute(const std::string& line) {
         if (expr.empty()) Fail("expect needs a name");
         if (!ReadPlayed(expr, got) && !ReadName(g_, sim_, expr, got, err)) Fail(err);
         if (got != want) {
-            std::fprintf(stderr, "line %d: expect %s: wanted %s, got %s\n", lineNo_, expr.c_str(), want.c_str(), got.c_str());
+            std::fprintf(stderr, "line %d: expect %s: wanted %s, got %s\n", lineNo_, expr.c_str(), want.c_str(),
+                         got.c_str());
             failed_ = true;
         }
         return false;

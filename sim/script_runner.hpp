@@ -6,16 +6,16 @@
 #include <set>
 #include <string>
 
+#include "platform/sim/sim_platform.hpp"
 #include "sim/bot.hpp"
 #include "sim/invariants.hpp"
-#include "platform/sim/sim_platform.hpp"
 
 struct Game;
 
 // Bounds for scripts that cannot be trusted (the fuzzer's): simulated time and file writes.
 struct RunnerLimits {
-    int64_t endTick = -1;     // the run ends, as at the script's end, once the tick reaches it; < 0: never
-    bool writeFiles = true;   // false refuses `screenshot`
+    int64_t endTick = -1;    // the run ends, as at the script's end, once the tick reaches it; < 0: never
+    bool writeFiles = true;  // false refuses `screenshot`
 };
 
 class ScriptRunner : public SimDriver {

@@ -23,8 +23,8 @@ FontSpec Font(const char* family, int hundredths, bool bold, bool underline = fa
     return f;
 }
 
-Control Label(const char* name, Control* parent, int x, int y, int w, int h, const char* caption,
-              FontSpec font, int32_t colour) {
+Control Label(const char* name, Control* parent, int x, int y, int w, int h, const char* caption, FontSpec font,
+              int32_t colour) {
     Control c = Make(name, ControlKind::Label, parent, x, y, w, h);
     c.Caption = caption;
     c.Font = font;
@@ -114,10 +114,10 @@ MainWindow::MainWindow() {
 
 std::vector<Control*> MainWindow::PaintOrder() {
     // Screens bottom to top, each followed by its children (the sLife/sBoss bars lie under labels).
-    return {&wb,        &MainBoard, &Picture3,   &lblScore,   &Picture2,  &sLife,      &Picture4,
-            &sBoss,     &Label5,    &Label1,     &Picture1,   &picBossShot, &lblBossName, &lblMission,
-            &lblName,   &picDoor,   &imgPlay,    &imgHS,      &imgOptions, &imgQuit,   &picSplash,
-            &Shape1,    &sPro,      &Label6,     &txtUsername, &Label7,   &picFinal,   &Label2};
+    return {&wb,      &MainBoard, &Picture3, &lblScore,    &Picture2,    &sLife,       &Picture4,
+            &sBoss,   &Label5,    &Label1,   &Picture1,    &picBossShot, &lblBossName, &lblMission,
+            &lblName, &picDoor,   &imgPlay,  &imgHS,       &imgOptions,  &imgQuit,     &picSplash,
+            &Shape1,  &sPro,      &Label6,   &txtUsername, &Label7,      &picFinal,    &Label2};
 }
 
 Control* MainWindow::Find(const std::string& name) {

@@ -24,9 +24,9 @@ constexpr int32_t Px(int32_t pixels) { return pixels * kTwipsPerPixel; }
 constexpr int32_t RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 enum class ControlKind : uint8_t {
-    Panel,      // picture panel: a screen or a box with an optional picture and children
+    Panel,  // picture panel: a screen or a box with an optional picture and children
     Label,
-    Shape,      // filled rectangle (bars) or a frame (Shape1)
+    Shape,  // filled rectangle (bars) or a frame (Shape1)
     TextBox,
     ClickArea,  // transparent area that only takes clicks
     Browser,    // the hidden web-browser control
@@ -38,45 +38,45 @@ enum class PanelPicture : uint8_t { None, Splash, Title, Final, Playfield, BossS
 struct Control {
     const char* Name = "";
     ControlKind Kind = ControlKind::Panel;
-    Control* Parent = nullptr;       // nullptr: a direct child of the window
+    Control* Parent = nullptr;                         // nullptr: a direct child of the window
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;  // twips, relative to the parent's inner area
     Flag Visible = kTrue;
-    std::string Caption;             // labels (UTF-8)
-    std::string Text;                // text box contents (UTF-8)
+    std::string Caption;  // labels (UTF-8)
+    std::string Text;     // text box contents (UTF-8)
     FontSpec Font;
     int32_t ForeColor = 0;
     int32_t BackColor = RGB(255, 255, 255);
     int32_t FillColor = 0;
     int32_t BorderColor = 0;
-    bool Transparent = false;        // labels: background not painted
-    bool Centered = false;           // labels: caption centred
-    bool AutoSize = false;           // labels: width and height follow the caption
-    bool Framed = false;             // panels with a thin frame; shapes drawn as an outline only
-    int16_t BorderPixels = 0;        // inner offset of the children (MainBoard's thin border)
-    bool CustomPointer = false;      // the click areas' own mouse pointer
+    bool Transparent = false;    // labels: background not painted
+    bool Centered = false;       // labels: caption centred
+    bool AutoSize = false;       // labels: width and height follow the caption
+    bool Framed = false;         // panels with a thin frame; shapes drawn as an outline only
+    int16_t BorderPixels = 0;    // inner offset of the children (MainBoard's thin border)
+    bool CustomPointer = false;  // the click areas' own mouse pointer
     PanelPicture Picture = PanelPicture::None;
-    int32_t SelStart = 0;            // text box caret, in bytes of Text
-    Handler OnClick = nullptr;       // what a click on it runs (ConnectWindows); none: not clickable
+    int32_t SelStart = 0;       // text box caret, in bytes of Text
+    Handler OnClick = nullptr;  // what a click on it runs (ConnectWindows); none: not clickable
 };
 
 struct Timer {
     const char* Name = "";
-    int32_t Interval = 0;            // ms
-    Flag Enabled;                    // change it with SetTimerEnabled so its due tick restarts
-    int64_t Due = 0;                 // next tick at which it fires
-    Handler OnTimer = nullptr;       // what its tick runs (ConnectWindows)
+    int32_t Interval = 0;       // ms
+    Flag Enabled;               // change it with SetTimerEnabled so its due tick restarts
+    int64_t Due = 0;            // next tick at which it fires
+    Handler OnTimer = nullptr;  // what its tick runs (ConnectWindows)
 };
 
 // The main window Form1. Members are listed in their stacking order, topmost screen first.
 struct MainWindow {
     Flag Minimized;
-    Flag ActiveTextBox;              // true while txtUsername has the keyboard focus
+    Flag ActiveTextBox;  // true while txtUsername has the keyboard focus
     // Keys pressed afresh since the name entry last appeared (InputEvent::key). Auto-repeats of
     // any other key come from a key held down since play, and the name box ignores them.
     std::vector<int> NameEntryKeys;
 
     // The ending.
-    Control picFinal;     // the final picture; a click on it leads to the name entry
+    Control picFinal;  // the final picture; a click on it leads to the name entry
     // The loading splash, later the name-entry screen.
     Control picSplash;    // the panel of both
     Control Shape1;       // the progress bar's frame
@@ -85,11 +85,11 @@ struct MainWindow {
     Control txtUsername;  // the name box
     Control Label7;       // "Okey!": confirms the typed name
     // The title screen and its click areas.
-    Control picDoor;      // the title picture
-    Control imgPlay;      // starts a new game
-    Control imgHS;        // shows the high-score window
-    Control imgOptions;   // opens the game's page in the browser
-    Control imgQuit;      // ends the program
+    Control picDoor;     // the title picture
+    Control imgPlay;     // starts a new game
+    Control imgHS;       // shows the high-score window
+    Control imgOptions;  // opens the game's page in the browser
+    Control imgQuit;     // ends the program
     // The mission card.
     Control Picture1;     // the card's panel over the playfield
     Control picBossShot;  // the boss's portrait
@@ -97,23 +97,23 @@ struct MainWindow {
     Control lblMission;   // "Stage n" or "Final Stage": the only record of the current stage
     Control lblName;      // the mission's name
     // The playfield and its status line.
-    Control MainBoard;    // shows the composed frame, inside a thin border
-    Control Picture3;     // the score's box
-    Control lblScore;     // the score
-    Control Picture2;     // the ship's life bar's box
-    Control sLife;        // the ship's life bar
-    Control Picture4;     // the boss's life bar's box, shown while a boss is there
-    Control Label5;       // "Boss", over the boss's bar
-    Control sBoss;        // the boss's life bar
-    Control Label1;       // "Mission Complete!" or "PAUSE", over the middle of the playfield
+    Control MainBoard;  // shows the composed frame, inside a thin border
+    Control Picture3;   // the score's box
+    Control lblScore;   // the score
+    Control Picture2;   // the ship's life bar's box
+    Control sLife;      // the ship's life bar
+    Control Picture4;   // the boss's life bar's box, shown while a boss is there
+    Control Label5;     // "Boss", over the boss's bar
+    Control sBoss;      // the boss's life bar
+    Control Label1;     // "Mission Complete!" or "PAUSE", over the middle of the playfield
     // Out of sight.
-    Control Label2;       // the ranking label below the client area: the high scores, and a pause
-    Control wb;           // the web-browser control, never shown
+    Control Label2;  // the ranking label below the client area: the high scores, and a pause
+    Control wb;      // the web-browser control, never shown
 
-    Timer Timer1;         // 50 ms, one shot: starts the frame loop
-    Timer Timer2;         // 3000 ms, one shot: the mission card gives way to play
-    Timer Timer3;         // 2000 ms after a boss falls, one shot: the next mission's card or the ending
-    Timer Timer4;         // 500 ms: the splash's progress, then the title screen
+    Timer Timer1;  // 50 ms, one shot: starts the frame loop
+    Timer Timer2;  // 3000 ms, one shot: the mission card gives way to play
+    Timer Timer3;  // 2000 ms after a boss falls, one shot: the next mission's card or the ending
+    Timer Timer4;  // 500 ms: the splash's progress, then the title screen
 
     MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -130,8 +130,8 @@ struct MainWindow {
 // The high-score window frmHigh.
 struct HighWindow {
     Flag Visible;
-    Flag OwnedByMain;     // shown from the main window (after a new entry or by Label2)
-    Control lblScore;     // the list of the ten entries
+    Flag OwnedByMain;  // shown from the main window (after a new entry or by Label2)
+    Control lblScore;  // the list of the ten entries
     HighWindow();
     HighWindow(const HighWindow&) = delete;
     HighWindow& operator=(const HighWindow&) = delete;

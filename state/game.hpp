@@ -9,10 +9,10 @@
 
 #include "base/flag.hpp"
 #include "base/numbers.hpp"
-#include "state/random.hpp"
-#include "state/painter_state.hpp"
-#include "state/surface.hpp"
 #include "state/controls.hpp"
+#include "state/painter_state.hpp"
+#include "state/random.hpp"
+#include "state/surface.hpp"
 
 class Platform;
 
@@ -40,23 +40,53 @@ int LowestFreeOrLast(const Table<T, N>& t) {
     return N;
 }
 
-struct ChargeRec { int16_t X = 0, Y = 0; Flag Active; };
-struct SubRec { int16_t X = 0, Y = 0; Flag Active; int16_t Points = 0, Dir = 0, Speed = 0, Sinking = 0; };
-struct PlaneRec { int16_t X = 0, Y = 0; Flag Active; int16_t Dir = 0, Speed = 0, BombsLeft = 0; Flag PassStarted; };
-struct BombRec { int16_t X = 0, Y = 0; Flag Active; Fixed Drift; };
-struct BlastRec { int16_t X = 0, Y = 0; Flag Active; int16_t Frame = 0; };
-struct PopupRec { int16_t Value = 0, X = 0, Y = 0; uint8_t Life = 0; };
-struct BossShotRec { int16_t X = 0, Y = 0; Flag Active; };
-struct ScoreRec { std::string Name; int32_t Score = 0; std::string Date; };
+struct ChargeRec {
+    int16_t X = 0, Y = 0;
+    Flag Active;
+};
+struct SubRec {
+    int16_t X = 0, Y = 0;
+    Flag Active;
+    int16_t Points = 0, Dir = 0, Speed = 0, Sinking = 0;
+};
+struct PlaneRec {
+    int16_t X = 0, Y = 0;
+    Flag Active;
+    int16_t Dir = 0, Speed = 0, BombsLeft = 0;
+    Flag PassStarted;
+};
+struct BombRec {
+    int16_t X = 0, Y = 0;
+    Flag Active;
+    Fixed Drift;
+};
+struct BlastRec {
+    int16_t X = 0, Y = 0;
+    Flag Active;
+    int16_t Frame = 0;
+};
+struct PopupRec {
+    int16_t Value = 0, X = 0, Y = 0;
+    uint8_t Life = 0;
+};
+struct BossShotRec {
+    int16_t X = 0, Y = 0;
+    Flag Active;
+};
+struct ScoreRec {
+    std::string Name;
+    int32_t Score = 0;
+    std::string Date;
+};
 
 // State of the frame loop's current run, and counters kept for tests and tools.
 struct LoopState {
     int64_t FrameDeadline = 0;
     int16_t AmmoTick = 0;
     int16_t SpawnTick = 0;
-    bool runRequested = false;  // a new run starts once the stack has unwound to the driver
-    int64_t frames = 0;         // frames run since the program started
-    int64_t frameStartTick = 0; // tick at which the latest frame started
+    bool runRequested = false;   // a new run starts once the stack has unwound to the driver
+    int64_t frames = 0;          // frames run since the program started
+    int64_t frameStartTick = 0;  // tick at which the latest frame started
 };
 
 struct Game {

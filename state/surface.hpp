@@ -15,7 +15,7 @@ struct Surface {
     const Surface* BackPicture = nullptr;  // drawn from the top-left by a clear, where set
     uint32_t ForeColor = 0;
     FontSpec Font;
-    int CurrentX = 0, CurrentY = 0;        // text position
+    int CurrentX = 0, CurrentY = 0;  // text position
 
     void Create(int w, int h, uint32_t back) {
         Width = w;
@@ -23,8 +23,12 @@ struct Surface {
         BackColor = back;
         Pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), back);
     }
-    uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
-    uint32_t& At(int x, int y) { return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
+    uint32_t At(int x, int y) const {
+        return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
+    }
+    uint32_t& At(int x, int y) {
+        return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
+    }
 };
 
 // Every picture the game draws or shows, each sprite as its colour picture and mask.

@@ -10,7 +10,9 @@ CommonPlatform::~CommonPlatform() = default;
 
 void CommonPlatform::ReleaseText() { text_.reset(); }
 
-TextImage CommonPlatform::RenderText(const FontSpec& font, const std::string& utf8) { return text_->Render(font, utf8); }
+TextImage CommonPlatform::RenderText(const FontSpec& font, const std::string& utf8) {
+    return text_->Render(font, utf8);
+}
 int CommonPlatform::TextWidth(const FontSpec& font, const std::string& utf8) { return text_->Width(font, utf8); }
 int CommonPlatform::TextHeight(const FontSpec& font) { return text_->Height(font); }
 

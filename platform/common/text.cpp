@@ -64,7 +64,8 @@ _TTF_Font* TtfText::Open(const FontSpec& font) {
         if (!initOk_) std::fprintf(stderr, "tidebreaker: text is unavailable: %s\n", TTF_GetError());
     }
     if (!initOk_) return nullptr;
-    auto key = std::make_tuple(std::string(font.family), static_cast<int>(font.hundredthsPt), font.bold, font.underline);
+    auto key =
+        std::make_tuple(std::string(font.family), static_cast<int>(font.hundredthsPt), font.bold, font.underline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     // Point sizes are meant for a 96 dpi screen: 8.25 pt is 11 pixels.
@@ -111,7 +112,8 @@ TextImage TtfText::Render(const FontSpec& font, const std::string& utf8) {
     for (int y = 0; y < out.height; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < out.width; ++x)
-            out.coverage[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] = row[x * 4 + 3];
+            out.coverage[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
+                row[x * 4 + 3];
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

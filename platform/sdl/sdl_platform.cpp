@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/utf8.hpp"
 #include "platform/common/system.hpp"
@@ -91,7 +91,7 @@ void EndWithChildren(int) {
 class EndOnSignal {
 public:
     EndOnSignal() {
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = EndWithChildren;
         sigemptyset(&sa.sa_mask);
         for (int i = 0; i < 2; ++i) {
@@ -165,7 +165,8 @@ bool SdlPlatform::HasDisplay(std::string& error) {
 bool SdlPlatform::Open(std::string& error) {
     if (!HasDisplay(error)) return false;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window (") + SDL_GetError() + "); is a display available (DISPLAY or WAYLAND_DISPLAY)?";
+        error = std::string("cannot open a window (") + SDL_GetError() +
+                "); is a display available (DISPLAY or WAYLAND_DISPLAY)?";
         return false;
     }
     videoUp_ = true;
@@ -325,10 +326,22 @@ void SdlPlatform::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             ev.window = Which(e.window.windowID);
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED: ev.kind = K::Minimized; pending_.push_back(ev); break;
-                case SDL_WINDOWEVENT_RESTORED: ev.kind = K::Restored; pending_.push_back(ev); break;
-                case SDL_WINDOWEVENT_CLOSE: ev.kind = K::Close; pending_.push_back(ev); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = K::Activated; pending_.push_back(ev); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    ev.kind = K::Minimized;
+                    pending_.push_back(ev);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    ev.kind = K::Restored;
+                    pending_.push_back(ev);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    ev.kind = K::Close;
+                    pending_.push_back(ev);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    ev.kind = K::Activated;
+                    pending_.push_back(ev);
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED: {
                     // The texture still holds the last finished image.
                     Win& w = ev.window == WindowId::High ? high_ : main_;
@@ -342,8 +355,7 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                 default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -398,7 +410,8 @@ void SdlPlatform::Show(Win& w, const Image& img) {
     if (!w.texture || w.texW != img.width || w.texH != img.height) {
         if (w.texture) SDL_DestroyTexture(w.texture);
         // 0x00BBGGRR words, as the game keeps its colours.
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+        w.texture =
+            SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
         w.texW = img.width;
         w.texH = img.height;
         if (!w.texture) return;
@@ -409,9 +422,7 @@ void SdlPlatform::Show(Win& w, const Image& img) {
     SDL_RenderPresent(w.renderer);
 }
 
-void SdlPlatform::Present(WindowId id, const Image& img) {
-    Show(id == WindowId::High ? high_ : main_, img);
-}
+void SdlPlatform::Present(WindowId id, const Image& img) { Show(id == WindowId::High ? high_ : main_, img); }
 
 void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
     (void)ownedByMain;  // SDL2 knows no owner that is not modal; the window stays independent
@@ -467,7 +478,8 @@ void SdlPlatform::ShowError(const std::string& message) {
         TextImage t = Text().Render(f, line);
         for (int ty = 0; ty < t.height && y + ty < kMainH; ++ty)
             for (int tx = 0; tx < t.width && 16 + tx < kMainW; ++tx) {
-                uint32_t a = t.coverage[static_cast<size_t>(ty) * static_cast<size_t>(t.width) + static_cast<size_t>(tx)];
+                uint32_t a =
+                    t.coverage[static_cast<size_t>(ty) * static_cast<size_t>(t.width) + static_cast<size_t>(tx)];
                 uint32_t& px = img.pixels[static_cast<size_t>(y + ty) * kMainW + static_cast<size_t>(16 + tx)];
                 uint32_t grey = (0xF0 * (255 - a)) / 255;  // black ink over the light grey
                 px = grey | (grey << 8) | (grey << 16);
@@ -496,7 +508,8 @@ void SdlPlatform::PlayWave(const std::string& path) {
     if (it == chunks_.end()) {
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
         if (!c && !audioWarned_) {
-            std::fprintf(stderr, "tidebreaker: cannot play %s (%s); that effect stays silent\n", path.c_str(), Mix_GetError());
+            std::fprintf(stderr, "tidebreaker: cannot play %s (%s); that effect stays silent\n", path.c_str(),
+                         Mix_GetError());
             audioWarned_ = true;
         }
         it = chunks_.emplace(path, c).first;

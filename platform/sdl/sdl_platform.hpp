@@ -75,7 +75,7 @@ private:
     Win main_, high_;
     std::deque<InputEvent> pending_;
     bool latched_[3] = {false, false, false};
-    int lastKeyDown_ = 0;          // scancode of the latest key press, for the text it types
+    int lastKeyDown_ = 0;  // scancode of the latest key press, for the text it types
     bool lastKeyRepeat_ = false;
     SDL_Cursor* customCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;

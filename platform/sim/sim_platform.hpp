@@ -47,7 +47,10 @@ public:
     std::vector<std::string> errors;
 
     // Input helpers.
-    void Press(PollKey k) { held[static_cast<int>(k)] = true; latched[static_cast<int>(k)] = true; }
+    void Press(PollKey k) {
+        held[static_cast<int>(k)] = true;
+        latched[static_cast<int>(k)] = true;
+    }
     void Release(PollKey k) { held[static_cast<int>(k)] = false; }
     void Tap(PollKey k) { latched[static_cast<int>(k)] = true; }
     void Push(const InputEvent& ev) { events.push_back(ev); }
@@ -59,7 +62,10 @@ public:
     uint64_t SeedEntropy() override;
 
     void Present(WindowId w, const Image& img) override;
-    void ShowHighWindow(bool shown, bool ownedByMain) override { highShown = shown; highOwned = ownedByMain; }
+    void ShowHighWindow(bool shown, bool ownedByMain) override {
+        highShown = shown;
+        highOwned = ownedByMain;
+    }
     void SetMainWindowSize() override {}
     void SetPointer(bool custom) override { customPointer = custom; }
     void SetTextInput(bool on) override { textInput = on; }
@@ -69,8 +75,15 @@ public:
     std::string DataDir() override { return dataDir_; }
     void PlayWave(const std::string& path) override;
     void StopWave() override { effects.push_back("-"); }
-    bool Launch(const std::string& program) override { ++launches; lastLaunch = program; return true; }
-    bool OpenPage(const std::string& path) override { browserPage = path; return true; }
+    bool Launch(const std::string& program) override {
+        ++launches;
+        lastLaunch = program;
+        return true;
+    }
+    bool OpenPage(const std::string& path) override {
+        browserPage = path;
+        return true;
+    }
     std::string TodayShortDate() override { return date; }
     bool IsOnlyInstance() override { return onlyInstance; }
 

@@ -62,7 +62,11 @@ protected:
 
 // A tap shorter than a frame, down and up between two polls, still counts at the next poll, once.
 TEST_F(SdlPlatformTest, ATapBetweenTwoPollsIsSeenByTheNextPollOnly) {
-    struct Case { PollKey key; SDL_Scancode sc; SDL_Keycode sym; };
+    struct Case {
+        PollKey key;
+        SDL_Scancode sc;
+        SDL_Keycode sym;
+    };
     const Case cases[] = {{PollKey::Left, SDL_SCANCODE_LEFT, SDLK_LEFT},
                           {PollKey::Right, SDL_SCANCODE_RIGHT, SDLK_RIGHT},
                           {PollKey::Space, SDL_SCANCODE_SPACE, SDLK_SPACE}};
@@ -72,7 +76,8 @@ TEST_F(SdlPlatformTest, ATapBetweenTwoPollsIsSeenByTheNextPollOnly) {
         Key(SDL_KEYUP, c.sc, c.sym);
         Drain();
         for (PollKey k : {PollKey::Left, PollKey::Right, PollKey::Space})
-            EXPECT_EQ(platform->KeyHeld(k), k == c.key) << "tap of scancode " << c.sc << ", poll of key " << static_cast<int>(k);
+            EXPECT_EQ(platform->KeyHeld(k), k == c.key)
+                << "tap of scancode " << c.sc << ", poll of key " << static_cast<int>(k);
         EXPECT_FALSE(platform->KeyHeld(c.key)) << "scancode " << c.sc << " counted twice";
     }
 }
@@ -97,7 +102,11 @@ TEST_F(SdlPlatformTest, TextOnlyWhileTheNameBoxHasTheFocus) {
 }
 
 TEST_F(SdlPlatformTest, EscEnterKeypadEnterAndBackspaceGiveTheirCharacterCodes) {
-    struct Case { SDL_Scancode sc; SDL_Keycode sym; int code; };
+    struct Case {
+        SDL_Scancode sc;
+        SDL_Keycode sym;
+        int code;
+    };
     const Case cases[] = {{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 27},
                           {SDL_SCANCODE_RETURN, SDLK_RETURN, 13},
                           {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13},

@@ -18,8 +18,9 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("tidebreaker-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("tidebreaker-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -48,7 +49,10 @@ TEST(MusicKeyword, FileHoldsExactlyTheLastKeywordInQuotesWithCrLf) {
     fs::create_directories(dir.path / "sound");
     TestGame t(dir.path.string());
     const fs::path file = dir.path / "sound" / "setup.txt";
-    struct Case { const char* keyword; const char* bytes; };
+    struct Case {
+        const char* keyword;
+        const char* bytes;
+    };
     // Longer then shorter: a rewrite cuts the file, so nothing of the earlier keyword is left.
     const Case cases[] = {
         {"mission1", "\"mission1\"\r\n"},

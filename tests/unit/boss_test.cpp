@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "play/boss.hpp"
 #include "missions/missions.hpp"
+#include "play/boss.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -58,7 +58,11 @@ int Count(const std::vector<std::string>& v, const std::string& name) {
     return static_cast<int>(std::count(v.begin(), v.end(), name));
 }
 
-struct StageCase { int stage; int16_t arrivesAt; int16_t life; };
+struct StageCase {
+    int stage;
+    int16_t arrivesAt;
+    int16_t life;
+};
 const StageCase kStages[] = {{1, 11, 12}, {2, 14, 15}, {3, 19, 18}, {4, 26, 21}, {5, 35, 24}, {6, 46, 27}};
 
 }  // namespace
@@ -91,7 +95,9 @@ TEST_F(Boss, ArrivesOnTheFrameAfterTheSinkingThatReachesTheStageThreshold) {
 }
 
 TEST_F(Boss, NoArrivalWithoutAFreshSinkingOrWhileABossIsPresent) {
-    struct Case { int16_t subJustSunk, bossActive; } cases[] = {{kFalse, kFalse}, {kTrue, kTrue}, {kFalse, kTrue}};
+    struct Case {
+        int16_t subJustSunk, bossActive;
+    } cases[] = {{kFalse, kFalse}, {kTrue, kTrue}, {kFalse, kTrue}};
     for (const Case& c : cases) {
         auto t = InStage(1);
         Game& g = t->g();
@@ -171,7 +177,9 @@ TEST_F(Boss, NeedsExactlyItsHitPointsInStrikes) {
 }
 
 TEST_F(Boss, TheKillRepairsTheShipByFiveUpToTwenty) {
-    struct Case { int16_t before, after; } cases[] = {{20, 20}, {16, 20}, {15, 20}, {10, 15}, {3, 8}, {1, 6}};
+    struct Case {
+        int16_t before, after;
+    } cases[] = {{20, 20}, {16, 20}, {15, 20}, {10, 15}, {3, 8}, {1, 6}};
     for (const Case& c : cases) {
         auto t = InStage(1);
         Game& g = t->g();
@@ -185,7 +193,10 @@ TEST_F(Boss, TheKillRepairsTheShipByFiveUpToTwenty) {
 
 TEST_F(Boss, MovesTwoPixelsPerAxisAndLandsExactlyOnTheTarget) {
     // Each row: start, target, and the positions after each frame until it lands.
-    struct Case { int16_t from, to; std::vector<int16_t> path; } cases[] = {
+    struct Case {
+        int16_t from, to;
+        std::vector<int16_t> path;
+    } cases[] = {
         {0, 10, {2, 4, 6, 8, 10}},
         {0, 11, {2, 4, 6, 8, 11}},
         {0, 9, {2, 4, 6, 9}},
@@ -244,8 +255,11 @@ TEST_F(Boss, NewTargetsWithinTheShipsReachAndTheDepthRange) {
 }
 
 TEST_F(Boss, AVolleyFiresAPairOnEachFrameWhoseCountIsAMultipleOfFour) {
-    struct Case { uint8_t frames; int pairs; bool firstStepFires; } cases[] = {
-        {10, 2, false}, {11, 2, false}, {12, 3, true}, {15, 3, false}, {24, 6, true}};
+    struct Case {
+        uint8_t frames;
+        int pairs;
+        bool firstStepFires;
+    } cases[] = {{10, 2, false}, {11, 2, false}, {12, 3, true}, {15, 3, false}, {24, 6, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("volley of " + std::to_string(c.frames));
         auto t = InStage(1);
@@ -256,9 +270,7 @@ TEST_F(Boss, AVolleyFiresAPairOnEachFrameWhoseCountIsAMultipleOfFour) {
         g.BossFireDelay = c.frames;
         for (int step = 1; step <= c.frames; ++step) {
             BossVolleyStep(g);
-            if (step == 1) {
-                EXPECT_EQ(ActiveShots(g), c.firstStepFires ? 2 : 0);
-            }
+            if (step == 1) { EXPECT_EQ(ActiveShots(g), c.firstStepFires ? 2 : 0); }
         }
         EXPECT_EQ(g.BossFireDelay, 0);
         EXPECT_EQ(ActiveShots(g), 2 * c.pairs);
@@ -273,7 +285,10 @@ TEST_F(Boss, AVolleyFiresAPairOnEachFrameWhoseCountIsAMultipleOfFour) {
 }
 
 TEST_F(Boss, AVolleyStartsOnlyWithTheBossRoughlyUnderTheShip) {
-    struct Case { int dx; bool starts; } cases[] = {{-10, false}, {-9, true}, {0, true}, {63, true}, {64, false}};
+    struct Case {
+        int dx;
+        bool starts;
+    } cases[] = {{-10, false}, {-9, true}, {0, true}, {63, true}, {64, false}};
     for (const Case& c : cases) {
         auto t = InStage(1);
         Game& g = t->g();
@@ -344,15 +359,15 @@ TEST_F(Boss, WithEveryShotSlotBusyAPairFiresWhatFitsAndStillSounds) {
 
 TEST_F(Boss, AShotRisesThreePixelsAndHitsOnlyInsideTheShipsBox) {
     // Ship at (200, 104): its box is x 200..253, y 104..118.
-    struct Case { int16_t x, y; bool hits; int16_t yAfter; } cases[] = {
-        {199, 120, false, 0},   // beside the box, and at the surface
-        {200, 121, true, 0},
-        {253, 121, true, 0},
-        {254, 120, false, 0},
-        {220, 104 + 3, true, 0},
-        {220, 122, false, 119}, // still below the ship's box
-        {220, 200, false, 197},
-        {10, 120, false, 0},    // surfaces away from the ship
+    struct Case {
+        int16_t x, y;
+        bool hits;
+        int16_t yAfter;
+    } cases[] = {
+        {199, 120, false, 0},  // beside the box, and at the surface
+        {200, 121, true, 0},     {253, 121, true, 0},    {254, 120, false, 0},
+        {220, 104 + 3, true, 0}, {220, 122, false, 119},  // still below the ship's box
+        {220, 200, false, 197},  {10, 120, false, 0},     // surfaces away from the ship
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -368,8 +383,13 @@ TEST_F(Boss, AShotRisesThreePixelsAndHitsOnlyInsideTheShipsBox) {
 }
 
 TEST_F(Boss, ShotsCostTwoHitPointsEachAndCanEndTheGame) {
-    struct Case { int16_t life; int shots; int16_t after; bool over; } cases[] = {
-        {20, 1, 18, false}, {20, 2, 16, false}, {3, 1, 1, false}, {2, 1, 0, true}, {1, 1, 0, true}, {2, 2, 0, true}};
+    struct Case {
+        int16_t life;
+        int shots;
+        int16_t after;
+        bool over;
+    } cases[] = {{20, 1, 18, false}, {20, 2, 16, false}, {3, 1, 1, false},
+                 {2, 1, 0, true},    {1, 1, 0, true},    {2, 2, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.life) + " hit by " + std::to_string(c.shots));
         auto t = InStage(1);

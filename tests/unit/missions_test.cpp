@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/events.hpp"
 #include "missions/missions.hpp"
 #include "play/traffic.hpp"
+#include "runtime/events.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -84,8 +84,10 @@ protected:
 }  // namespace
 
 TEST_F(Missions, StageNumberReadsTheStageLabel) {
-    struct Case { const char* label; int16_t stage; } cases[] = {
-        {"Stage 1", 1}, {"Stage 2", 2}, {"Stage 3", 3}, {"Stage 4", 4}, {"Stage 5", 5}, {"Final Stage", 6}};
+    struct Case {
+        const char* label;
+        int16_t stage;
+    } cases[] = {{"Stage 1", 1}, {"Stage 2", 2}, {"Stage 3", 3}, {"Stage 4", 4}, {"Stage 5", 5}, {"Final Stage", 6}};
     for (const Case& c : cases) {
         g().ui.lblMission.Caption = c.label;
         EXPECT_EQ(StageNumber(g()), c.stage) << c.label;
@@ -102,7 +104,8 @@ TEST_F(Missions, EachBossFallLeadsToTheNextStagesCard) {
         const char* keyword;
     } cases[] = {
         {"Stage 1", "Stage 2", "Peace Sea", "Boss: Monster 571", RGB(42, 129, 84), RGB(72, 159, 114), "mission2"},
-        {"Stage 2", "Stage 3", "Heaven Island", "Boss: Water Plane M40", RGB(2, 82, 119), RGB(32, 112, 149), "mission3"},
+        {"Stage 2", "Stage 3", "Heaven Island", "Boss: Water Plane M40", RGB(2, 82, 119), RGB(32, 112, 149),
+         "mission3"},
         {"Stage 3", "Stage 4", "Eve Battle", "Boss: Sub UFO", RGB(185, 111, 12), RGB(215, 141, 42), "mission4"},
         {"Stage 4", "Stage 5", "Dark Attack", "Boss: Crab-41", RGB(121, 126, 218), RGB(151, 156, 248), "mission5"},
         {"Stage 5", "Final Stage", "Blood Strike", "Boss: Hollow U", RGB(245, 132, 76), RGB(245, 162, 106), "mission6"},

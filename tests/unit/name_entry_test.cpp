@@ -81,7 +81,12 @@ TEST(NameEntry, AnEmptyNameDoesNothing) {
 }
 
 TEST(NameEntry, ConfirmingRanksTheScoreAndReturnsToTheTitle) {
-    const struct { const char* what; std::string name; int32_t score; bool enters; } cases[] = {
+    const struct {
+        const char* what;
+        std::string name;
+        int32_t score;
+        bool enters;
+    } cases[] = {
         {"a name of blanks is taken as typed", "   ", 300, true},
         {"a name with an accent", "Ren\xC3\xA9", 1, true},
         {"a score of 0 only goes back to the title", "ann", 0, false},
@@ -99,9 +104,7 @@ TEST(NameEntry, ConfirmingRanksTheScoreAndReturnsToTheTitle) {
         EXPECT_EQ(g.HighScores(1).Name, c.enters ? c.name : "");
         EXPECT_EQ(g.high.Visible, c.enters ? kTrue : kFalse);
         EXPECT_EQ(fs::file_size(dir.path + "/data.dat"), c.enters ? 540u : 0u);
-        if (c.enters) {
-            EXPECT_NE(g.high.lblScore.Caption.find("1: " + c.name + "\r\n"), std::string::npos);
-        }
+        if (c.enters) { EXPECT_NE(g.high.lblScore.Caption.find("1: " + c.name + "\r\n"), std::string::npos); }
 
         EXPECT_EQ(g.ui.txtUsername.Text, "");
         EXPECT_EQ(g.ui.picSplash.Visible, kFalse);

@@ -13,16 +13,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Asset { const char* file; int width, height; };
+struct Asset {
+    const char* file;
+    int width, height;
+};
 const Asset kAssets[] = {
-    {"ship_left.png", 53, 14},   {"ship_right.png", 53, 14},  {"sub_left.png", 36, 10},    {"sub_right.png", 36, 10},
-    {"crash_left.png", 37, 19},  {"crash_right.png", 37, 19}, {"plane_left.png", 29, 12},  {"plane_right.png", 29, 12},
-    {"mine.png", 6, 6},          {"exp0.png", 67, 60},        {"exp1.png", 67, 60},        {"exp2.png", 67, 60},
-    {"exp3.png", 67, 60},        {"boss1.png", 70, 34},       {"boss2.png", 70, 34},       {"boss3.png", 70, 34},
-    {"boss4.png", 70, 34},       {"boss5.png", 70, 34},       {"boss6.png", 70, 34},       {"mission1.png", 480, 360},
-    {"mission2.png", 480, 360},  {"mission3.png", 480, 360},  {"mission4.png", 480, 360},  {"mission5.png", 480, 360},
-    {"mission6.png", 480, 360},  {"splash.png", 410, 360},    {"title.png", 410, 360},     {"final.png", 410, 360},
-    {"highscore_bg.png", 300, 300}, {"icon.png", 32, 32},     {"icon_high.png", 32, 32},   {"cursor.png", 32, 32},
+    {"ship_left.png", 53, 14},  {"ship_right.png", 53, 14},     {"sub_left.png", 36, 10},
+    {"sub_right.png", 36, 10},  {"crash_left.png", 37, 19},     {"crash_right.png", 37, 19},
+    {"plane_left.png", 29, 12}, {"plane_right.png", 29, 12},    {"mine.png", 6, 6},
+    {"exp0.png", 67, 60},       {"exp1.png", 67, 60},           {"exp2.png", 67, 60},
+    {"exp3.png", 67, 60},       {"boss1.png", 70, 34},          {"boss2.png", 70, 34},
+    {"boss3.png", 70, 34},      {"boss4.png", 70, 34},          {"boss5.png", 70, 34},
+    {"boss6.png", 70, 34},      {"mission1.png", 480, 360},     {"mission2.png", 480, 360},
+    {"mission3.png", 480, 360}, {"mission4.png", 480, 360},     {"mission5.png", 480, 360},
+    {"mission6.png", 480, 360}, {"splash.png", 410, 360},       {"title.png", 410, 360},
+    {"final.png", 410, 360},    {"highscore_bg.png", 300, 300}, {"icon.png", 32, 32},
+    {"icon_high.png", 32, 32},  {"cursor.png", 32, 32},
 };
 
 std::string PictureDir() { return ExecutableDir() + "/assets/pictures"; }
@@ -36,7 +42,11 @@ struct LoadedGame : TestGame {
     bool ok = false;
 };
 
-struct Sprite { const char* name; const Surface* colour; const Surface* mask; };
+struct Sprite {
+    const char* name;
+    const Surface* colour;
+    const Surface* mask;
+};
 
 std::vector<Sprite> AllSprites(const Sprites& s) {
     std::vector<Sprite> v = {
@@ -80,14 +90,10 @@ TEST(Assets, MasksFollowTheConvention) {
         for (size_t i = 0; i < s.mask->Pixels.size(); ++i) {
             const uint32_t m = s.mask->Pixels[i];
             ASSERT_TRUE(IsGrey(m)) << s.name;
-            if (m == 0xFFFFFF) {
-                ASSERT_EQ(s.colour->Pixels[i], 0u) << s.name << ": colour where the mask is white";
-            }
+            if (m == 0xFFFFFF) { ASSERT_EQ(s.colour->Pixels[i], 0u) << s.name << ": colour where the mask is white"; }
             opaque += m == 0;
         }
-        if (std::string(s.name) != "boss6") {
-            EXPECT_GT(opaque, 0) << s.name << " has a solid body";
-        }
+        if (std::string(s.name) != "boss6") { EXPECT_GT(opaque, 0) << s.name << " has a solid body"; }
     }
 }
 
@@ -95,9 +101,9 @@ TEST(Assets, RightFacingSpritesMirrorTheLeftOnes) {
     LoadedGame t;
     const Sprites& s = t.g().sprites;
     const std::pair<const Surface*, const Surface*> pairs[] = {
-        {&s.PicShip, &s.PicShip2},     {&s.PicShipM, &s.PicShip2M},     {&s.PicSub1, &s.PicSub2},
-        {&s.PicSub1M, &s.PicSub2M},    {&s.PicCrash1, &s.PicCrash2},    {&s.PicCrash1M, &s.PicCrash2M},
-        {&s.PicPlane1, &s.PicPlane2},  {&s.PicPlane1M, &s.PicPlane2M},
+        {&s.PicShip, &s.PicShip2},    {&s.PicShipM, &s.PicShip2M},    {&s.PicSub1, &s.PicSub2},
+        {&s.PicSub1M, &s.PicSub2M},   {&s.PicCrash1, &s.PicCrash2},   {&s.PicCrash1M, &s.PicCrash2M},
+        {&s.PicPlane1, &s.PicPlane2}, {&s.PicPlane1M, &s.PicPlane2M},
     };
     for (const auto& [left, right] : pairs) {
         ASSERT_EQ(left->Width, right->Width);
@@ -166,7 +172,11 @@ TEST(Assets, BeforeAnyMissionTheFirstBossAndBackgroundStandReady) {
 }
 
 TEST(Assets, LoaderNamesTheFileAndTheSizeItNeeds) {
-    struct Case { const char* file; int badWidth, badHeight; const char* mustSay; };
+    struct Case {
+        const char* file;
+        int badWidth, badHeight;
+        const char* mustSay;
+    };
     const Case cases[] = {
         {"sub_left.png", 0, 0, "36 x 10"},  // missing
         {"ship_left.png", 50, 14, "is 50 x 14 pixels; it must be 53 x 14"},

@@ -113,8 +113,12 @@ TEST(PaintBoard, DotsAndOverlapsOnScreen) {
 }
 
 TEST(PaintBoard, StatusBarsInTwips) {
-    struct Case { int16_t life, maxLife, bossLife, bossMax; int32_t lifeTwips, bossTwips; };
-    const Case cases[] = {{20, 20, 12, 12, 890, 1845}, {19, 20, 3, 12, 846, 461}, {0, 20, 0, 12, 0, 0}, {10, 20, 1, 2, 445, 922}};
+    struct Case {
+        int16_t life, maxLife, bossLife, bossMax;
+        int32_t lifeTwips, bossTwips;
+    };
+    const Case cases[] = {
+        {20, 20, 12, 12, 890, 1845}, {19, 20, 3, 12, 846, 461}, {0, 20, 0, 12, 0, 0}, {10, 20, 1, 2, 445, 922}};
     for (const Case& c : cases) {
         PaintedGame t;
         Game& g = t.g();

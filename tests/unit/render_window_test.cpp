@@ -39,13 +39,17 @@ TEST(WindowPainter, PlayfieldLiesInsideItsBorder) {
     ASSERT_EQ(img.width, 400);
     ASSERT_EQ(img.height, 360);
     const int probes[][2] = {{10, 100}, {300, 200}, {398, 358}, {0, 40}};
-    for (const auto& p : probes) EXPECT_EQ(PixelAt(img, p[0] + 1, p[1] + 1), g.MainBoard.At(p[0], p[1])) << p[0] << "," << p[1];
+    for (const auto& p : probes)
+        EXPECT_EQ(PixelAt(img, p[0] + 1, p[1] + 1), g.MainBoard.At(p[0], p[1])) << p[0] << "," << p[1];
     for (uint32_t frame : {PixelAt(img, 0, 100), PixelAt(img, 100, 0)})
         for (int shift : {0, 8, 16}) EXPECT_LT((frame >> shift) & 0xFF, 0x80u) << "a dark frame";
 }
 
 TEST(WindowPainter, LifeBarIsWidthInTwipsRoundedAndClippedToItsBox) {
-    struct Case { int32_t twips; int lastFilled; };
+    struct Case {
+        int32_t twips;
+        int lastFilled;
+    };
     // The life box's inner area spans window columns 330..386; its frame is columns 329 and 387.
     const Case cases[] = {{846, 385}, {890, 386}, {0, 329}};
     for (const Case& c : cases) {
@@ -55,9 +59,7 @@ TEST(WindowPainter, LifeBarIsWidthInTwipsRoundedAndClippedToItsBox) {
         g.ui.sLife.FillColor = RGB(37, 126, 168);
         g.ui.sLife.Width = c.twips;
         const Image img = ComposeMainWindow(g);
-        if (c.lastFilled >= 330) {
-            EXPECT_EQ(PixelAt(img, c.lastFilled, 8), 0xA87E25u) << c.twips;
-        }
+        if (c.lastFilled >= 330) { EXPECT_EQ(PixelAt(img, c.lastFilled, 8), 0xA87E25u) << c.twips; }
         EXPECT_NE(PixelAt(img, c.lastFilled + 1, 8), 0xA87E25u) << c.twips;
         EXPECT_EQ(PixelAt(img, 387, 8), PixelAt(img, 329, 8)) << "frame on both sides";
     }

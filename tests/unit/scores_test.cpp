@@ -43,9 +43,7 @@ std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Places bytes at an offset of a file image: the file is spelled out here, never by the game's code.
 void Put(std::string& file, size_t at, std::initializer_list<int> bytes) {
@@ -67,15 +65,15 @@ void SetEntry(Game& g, int k, const std::string& name, int32_t score, const std:
 TEST(HighScoreFile, LoadsAHandWrittenFile) {
     TempDir dir;
     std::string f(540, '\0');
-    Put(f, 0, {3, 0, 'a', 'b', 'c'});                                // entry 1 name
-    Put(f, 18, {0x39, 0x30, 0, 0});                                  // 12345
-    Put(f, 36, {8, 0, '1', '/', '2', '/', '2', '0', '2', '6'});      // date
-    Put(f, 54, {3, 0, 'Z', 'o', 0xEB, 0xFF, 0xFF, 0xFF});            // "Zoë", padding is junk
-    Put(f, 72, {0xF9, 0xFF, 0xFF, 0xFF, 0xAA, 0xBB});                // -7, padding is junk
-    Put(f, 90, {0, 0, 'x', 'y'});                                    // empty date over junk
+    Put(f, 0, {3, 0, 'a', 'b', 'c'});                            // entry 1 name
+    Put(f, 18, {0x39, 0x30, 0, 0});                              // 12345
+    Put(f, 36, {8, 0, '1', '/', '2', '/', '2', '0', '2', '6'});  // date
+    Put(f, 54, {3, 0, 'Z', 'o', 0xEB, 0xFF, 0xFF, 0xFF});        // "Zoë", padding is junk
+    Put(f, 72, {0xF9, 0xFF, 0xFF, 0xFF, 0xAA, 0xBB});            // -7, padding is junk
+    Put(f, 90, {0, 0, 'x', 'y'});                                // empty date over junk
     Put(f, 486, {16, 0, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'});
-    Put(f, 504, {0xFF, 0xFF, 0xFF, 0x7F});                           // entry 10: the largest score
-    Put(f, 522, {2, 0, 0x80, '5'});                                  // "€5"
+    Put(f, 504, {0xFF, 0xFF, 0xFF, 0x7F});  // entry 10: the largest score
+    Put(f, 522, {2, 0, 0x80, '5'});         // "€5"
     WriteBytes(dir / "data.dat", f);
 
     TestGame t(dir.path);
@@ -93,7 +91,9 @@ TEST(HighScoreFile, LoadsAHandWrittenFile) {
     }
     EXPECT_EQ(g.HighScores(10).Name, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(g.HighScores(10).Score, 2147483647);
-    EXPECT_EQ(g.HighScores(10).Date, "\xE2\x82\xAC" "5");
+    EXPECT_EQ(g.HighScores(10).Date,
+              "\xE2\x82\xAC"
+              "5");
 }
 
 TEST(HighScoreFile, SavesTheExactBytes) {
@@ -101,9 +101,9 @@ TEST(HighScoreFile, SavesTheExactBytes) {
     TestGame t(dir.path);
     Game& g = t.g();
     SetEntry(g, 1, "abc", 12345, "1/2/2026");
-    SetEntry(g, 2, "\xC3\xA9\xE2\x82\xAC", -2, "");                   // "é€"
-    SetEntry(g, 3, "x\xE6\x97\xA5", 1, "16-byte-date-txt");           // "x日": no such character
-    SetEntry(g, 4, "seventeen-bytes!!", 9, "d");                      // too long: record left zero
+    SetEntry(g, 2, "\xC3\xA9\xE2\x82\xAC", -2, "");          // "é€"
+    SetEntry(g, 3, "x\xE6\x97\xA5", 1, "16-byte-date-txt");  // "x日": no such character
+    SetEntry(g, 4, "seventeen-bytes!!", 9, "d");             // too long: record left zero
     SaveHighScores(g);
 
     std::string want(540, '\0');
@@ -125,9 +125,10 @@ TEST(HighScoreFile, SavesTheExactBytes) {
 TEST(HighScoreFile, AFullTableComesBackAsSaved) {
     TempDir dir;
     TestGame a(dir.path);
-    const std::string names[10] = {"0123456789abcdef", "\xC3\xA9t\xC3\xA9", " ", "\xE2\x82\xAC", "b",
-                                   "Ann Marie", "z", "q", "r", "last"};
-    for (int k = 1; k <= 10; ++k) SetEntry(a.g(), k, names[k - 1], 2147483647 - k * 1000, "2026-12-1" + std::to_string(k));
+    const std::string names[10] = {
+        "0123456789abcdef", "\xC3\xA9t\xC3\xA9", " ", "\xE2\x82\xAC", "b", "Ann Marie", "z", "q", "r", "last"};
+    for (int k = 1; k <= 10; ++k)
+        SetEntry(a.g(), k, names[k - 1], 2147483647 - k * 1000, "2026-12-1" + std::to_string(k));
     SaveHighScores(a.g());
 
     TestGame b(dir.path);
@@ -226,19 +227,31 @@ TEST(HighScoreRanking, PlacesAScoreOrLeavesEverythingAlone) {
 }
 
 TEST(HighScoreCodePage, ConvertsBothWays) {
-    const struct { const char* what; std::string utf8, cp1252; } toFile[] = {
+    const struct {
+        const char* what;
+        std::string utf8, cp1252;
+    } toFile[] = {
         {"ascii", "Ann 7", "Ann 7"},
         {"latin letter", "\xC3\xA9", "\xE9"},
         {"euro sign, from the 0x80 row", "\xE2\x82\xAC", "\x80"},
         {"outside the code page", "\xE6\x97\xA5", "?"},
         {"a C1 control the code page lacks", "\xC2\x81", "?"},
-        {"a stray byte", "a\xFF" "b", "a?b"},
-        {"a cut sequence", "\xE2\x82" "a", "??a"},
+        {"a stray byte",
+         "a\xFF"
+         "b",
+         "a?b"},
+        {"a cut sequence",
+         "\xE2\x82"
+         "a",
+         "??a"},
         {"an overlong NUL", "\xC0\x80", "??"},
     };
     for (const auto& c : toFile) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.what;
 
-    const struct { const char* what; std::string cp1252, utf8; } fromFile[] = {
+    const struct {
+        const char* what;
+        std::string cp1252, utf8;
+    } fromFile[] = {
         {"latin letter", "\xE9", "\xC3\xA9"},
         {"euro sign", "\x80", "\xE2\x82\xAC"},
         {"a hole in the code page", "\x81", "?"},
@@ -248,12 +261,15 @@ TEST(HighScoreCodePage, ConvertsBothWays) {
 }
 
 TEST(HighScoreCodePage, NameFitsRecordCountsFileBytes) {
-    const struct { std::string name; bool fits; } cases[] = {
+    const struct {
+        std::string name;
+        bool fits;
+    } cases[] = {
         {std::string(16, 'a'), true},
         {std::string(17, 'a'), false},
-        {std::string(15, 'a') + "\xC3\xA9", true},             // é is one byte in the file
+        {std::string(15, 'a') + "\xC3\xA9", true},  // é is one byte in the file
         {std::string(16, 'a') + "\xE2\x82\xAC", false},
-        {"\xE6\x97\xA5\xE6\x97\xA5", true},                     // each becomes one '?'
+        {"\xE6\x97\xA5\xE6\x97\xA5", true},  // each becomes one '?'
     };
     for (const auto& c : cases) EXPECT_EQ(NameFitsRecord(c.name), c.fits) << c.name;
 }
@@ -345,8 +361,17 @@ TEST(HighScoreLoadFaults, DamagedFilesLoadIntoAUsableTable) {
     Put(lastCut, 522, {1, 0, 'z'});  // the tenth date's record is one byte short
 
     // What entry 1 and the tenth date read as; random bytes only have to load into fitting texts.
-    const struct { const char* what; std::string bytes; bool known; std::string name1; int32_t score1; } cases[] = {
-        {"seven bytes", "\x03\x00" "abcde", true, "", 0},
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool known;
+        std::string name1;
+        int32_t score1;
+    } cases[] = {
+        {"seven bytes",
+         "\x03\x00"
+         "abcde",
+         true, "", 0},
         {"every length above 16", longLengths, true, "", 18 + ('a' << 16) + ('b' << 24)},
         {"the last record cut short", lastCut, true, "a", 0},
         {"random bytes", random, false, "", 0},

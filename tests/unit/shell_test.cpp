@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/events.hpp"
-#include "scores/scores.hpp"
 #include "runtime/screens.hpp"
+#include "scores/scores.hpp"
 #include "test_support.hpp"
 
 TEST(Shell, ShutDownSendsCloseAndSilencesTheEffects) {
@@ -19,9 +19,7 @@ TEST(Shell, SecondInstanceEndsDuringStartUp) {
     try {
         Form_Load(t.g());
         FAIL() << "Form_Load went on";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.status, 0);
-    }
+    } catch (const ProgramExit& e) { EXPECT_EQ(e.status, 0); }
 }
 
 TEST(Shell, NameBoxEditsAsATextBoxAndRefusesWhatTheFileCannotKeep) {

@@ -36,7 +36,7 @@ TEST_F(Ship, HeldArrowBuildsSpeedOverTwentyFourFrames) {
         g.ShipSpeed = Fixed{};
         for (int f = 0; f < 24; ++f) {
             int before = g.ShipX;
-            Step(dir < 0, dir > 0);
+            Step(dir<0, dir> 0);
             EXPECT_EQ(g.ShipSpeed.ToString(), (dir < 0 ? "-" : "") + std::string(speeds[f])) << "frame " << f + 1;
             EXPECT_EQ(g.ShipX - before, dir * moves[f]) << "frame " << f + 1;
             EXPECT_EQ(g.ShipDir, dir < 0 ? 1 : 2);
@@ -51,9 +51,7 @@ TEST_F(Ship, CoastFromSixCoversFiftySevenPixelsThenStandsAndSettles) {
     for (int f = 0; f < 26; ++f) {
         int before = g.ShipX;
         Step(false, false);
-        if (f < 5) {
-            EXPECT_EQ(g.ShipSpeed.ToString(), first[f]);
-        }
+        if (f < 5) { EXPECT_EQ(g.ShipSpeed.ToString(), first[f]); }
         EXPECT_EQ(g.ShipX - before, moves[f]) << "frame " << f + 1;
     }
     EXPECT_EQ(g.ShipX, 157);
@@ -70,9 +68,13 @@ TEST_F(Ship, CoastFromSixCoversFiftySevenPixelsThenStandsAndSettles) {
 }
 
 TEST_F(Ship, ArrowRestartsSpeedWithoutBraking) {
-    struct Case { const char* start; bool left; const char* after; } cases[] = {
-        {"0.9", false, "1.59"},   {"1", false, "1.59"},     {"1.0001", false, "1.0601"}, {"-4", false, "1.59"},
-        {"-1", true, "-1.59"},    {"-1.0001", true, "-1.0601"}, {"4", true, "-1.59"},
+    struct Case {
+        const char* start;
+        bool left;
+        const char* after;
+    } cases[] = {
+        {"0.9", false, "1.59"}, {"1", false, "1.59"},         {"1.0001", false, "1.0601"}, {"-4", false, "1.59"},
+        {"-1", true, "-1.59"},  {"-1.0001", true, "-1.0601"}, {"4", true, "-1.59"},
     };
     for (const Case& c : cases) {
         g.ShipSpeed = FixedLit(c.start);
@@ -90,8 +92,16 @@ TEST_F(Ship, LeftAndRightTogetherActAsLeft) {
 }
 
 TEST_F(Ship, EdgesHoldTheShipButKeepItsSpeed) {
-    struct Case { int x; const char* speed; bool left; int x1; } cases[] = {
-        {345, "6", false, 347}, {347, "6", false, 347}, {2, "-6", true, 0}, {0, "-6", true, 0},
+    struct Case {
+        int x;
+        const char* speed;
+        bool left;
+        int x1;
+    } cases[] = {
+        {345, "6", false, 347},
+        {347, "6", false, 347},
+        {2, "-6", true, 0},
+        {0, "-6", true, 0},
     };
     for (const Case& c : cases) {
         g.ShipX = static_cast<int16_t>(c.x);
@@ -104,7 +114,9 @@ TEST_F(Ship, EdgesHoldTheShipButKeepItsSpeed) {
 
 TEST_F(Ship, HalfPixelTieGoesToTheEvenPosition) {
     // 2.75 / 1.1 is exactly 2.5 when the keys are up.
-    struct Case { int x, x1; } cases[] = {{100, 102}, {101, 104}, {0, 2}};
+    struct Case {
+        int x, x1;
+    } cases[] = {{100, 102}, {101, 104}, {0, 2}};
     for (const Case& c : cases) {
         g.ShipX = static_cast<int16_t>(c.x);
         g.ShipSpeed = FixedLit("2.75");
@@ -134,7 +146,9 @@ struct Release : Ship {
 };
 
 TEST_F(Release, ChargeStartsBelowTheShipsMiddle) {
-    struct Case { int shipX, x; } cases[] = {{200, 226}, {201, 228}, {0, 26}, {347, 374}};
+    struct Case {
+        int shipX, x;
+    } cases[] = {{200, 226}, {201, 228}, {0, 26}, {347, 374}};
     for (const Case& c : cases) {
         TestGame fresh;
         Game& h = fresh.g();
@@ -213,7 +227,11 @@ TEST_F(Release, SpaceIsNotReadWithoutCharges) {
 TEST(Pause, EscAndEnterToggleOtherKeysDoNot) {
     TestGame t;
     Game& g = t.g();
-    struct Case { int key; int16_t paused; int16_t shown; } steps[] = {
+    struct Case {
+        int key;
+        int16_t paused;
+        int16_t shown;
+    } steps[] = {
         {27, kTrue, kTrue}, {'a', kTrue, kTrue}, {27, kFalse, kFalse}, {13, kTrue, kTrue}, {13, kFalse, kFalse},
     };
     for (const Case& c : steps) {

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "sim/invariants.hpp"
-#include "runtime/events.hpp"
 #include "play/ship.hpp"
-#include "test_support.hpp"
 #include "play/traffic.hpp"
+#include "runtime/events.hpp"
+#include "sim/invariants.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -56,12 +56,29 @@ TEST(SimInvariants, BrokenStateIsReported) {
         {"charge count", [](Game& g) { g.ChargeCount = 2; }, "ChargeCount is 2 with 1 charges"},
         {"plane count", [](Game& g) { g.PlaneCount = 0; }, "PlaneCount is 0 with 1 planes"},
         {"sub count", [](Game& g) { g.SubCount = 3; }, "SubCount is 3 with 2 submarines afloat"},
-        {"charge freed one by one, not cleared", [](Game& g) { g.Charges(1).Active = 0; --g.ChargeCount; },
+        {"charge freed one by one, not cleared",
+         [](Game& g) {
+             g.Charges(1).Active = 0;
+             --g.ChargeCount;
+         },
          "Charges(1) is free but not cleared"},
-        {"blast past its last picture", [](Game& g) { g.Blasts(2) = BlastRec{10, 10, kTrue, 12}; }, "Blasts(2).Frame is 12"},
-        {"boss life", [](Game& g) { g.BossActive = kTrue; g.BossY = 200; g.BossMaxLife = 12; g.BossLife = 0; },
+        {"blast past its last picture",
+         [](Game& g) {
+             g.Blasts(2) = BlastRec{10, 10, kTrue, 12};
+         },
+         "Blasts(2).Frame is 12"},
+        {"boss life",
+         [](Game& g) {
+             g.BossActive = kTrue;
+             g.BossY = 200;
+             g.BossMaxLife = 12;
+             g.BossLife = 0;
+         },
          "BossLife is 0 of 12"},
-        {"a popup left standing after its frame", [](Game& g) { g.Popups(3) = PopupRec{50, 20, 30, 0}; },
+        {"a popup left standing after its frame",
+         [](Game& g) {
+             g.Popups(3) = PopupRec{50, 20, 30, 0};
+         },
          "Popups(3) is free but not cleared"},
     };
     for (const Case& c : cases) {
@@ -89,19 +106,37 @@ TEST(SimInvariants, AGameThatCannotGoOnIsReported) {
         const char* report;  // nullptr: all is well
     } cases[] = {
         {"held after a boss, no card, no timer",
-         [](Game& g, SimPlatform&) { g.Paused = kTrue; g.ui.Label1.Caption = "Mission Complete!"; g.ui.Label1.Visible = kTrue; },
+         [](Game& g, SimPlatform&) {
+             g.Paused = kTrue;
+             g.ui.Label1.Caption = "Mission Complete!";
+             g.ui.Label1.Visible = kTrue;
+         },
          nullptr,
          "held (Paused -1) with no screen waiting for the player and no timer on to release it: Label1 shows "
          "\"Mission Complete!\""},
         {"held by the player's pause", [](Game& g, SimPlatform&) { MinimizePause(g); }, nullptr, nullptr},
         {"held with the mission change due",
-         [](Game& g, SimPlatform&) { g.Paused = kTrue; SetTimerEnabled(g, g.ui.Timer3, true); }, nullptr, nullptr},
-        {"held by the name entry", [](Game& g, SimPlatform&) { GameOver(g); g.Paused = kFalse; }, nullptr, nullptr},
-        {"held by a card with nothing to lift it", [](Game& g, SimPlatform&) { g.ui.Picture1.Visible = kTrue; }, nullptr,
-         "held (Paused 0)"},
+         [](Game& g, SimPlatform&) {
+             g.Paused = kTrue;
+             SetTimerEnabled(g, g.ui.Timer3, true);
+         },
+         nullptr, nullptr},
+        {"held by the name entry",
+         [](Game& g, SimPlatform&) {
+             GameOver(g);
+             g.Paused = kFalse;
+         },
+         nullptr, nullptr},
+        {"held by a card with nothing to lift it", [](Game& g, SimPlatform&) { g.ui.Picture1.Visible = kTrue; },
+         nullptr, "held (Paused 0)"},
         {"not held, no frame for a second", [](Game&, SimPlatform& sim) { sim.tick += 1001; }, nullptr,
          "nothing holds the game, yet no frame has run for 1001 ms"},
-        {"not held, frames running", [](Game& g, SimPlatform& sim) { sim.tick += 1001; FrameRan(g); }, nullptr, nullptr},
+        {"not held, frames running",
+         [](Game& g, SimPlatform& sim) {
+             sim.tick += 1001;
+             FrameRan(g);
+         },
+         nullptr, nullptr},
         {"back on the title with no end, then a new game", [](Game& g, SimPlatform&) { g.ui.picDoor.Visible = kTrue; },
          [](Game& g, SimPlatform&) { g.ui.picDoor.Visible = kFalse; },
          "game 2 began before game 1 ended in a game over or the ending"},

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "state/game.hpp"
 #include "platform/common/system.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
 #include "runtime/windows.hpp"
+#include "state/game.hpp"
 
 struct TestGame {
     std::unique_ptr<SimPlatform> sim;

@@ -34,7 +34,10 @@ TEST(WrapWords, EveryLineFitsAndNothingIsLostOrCutInsideACharacter) {
     const std::string message =
         "picture " + path + " cannot be read (Couldn't open " + path + "); it must be a 70 x 34 PNG";
     // Characters as in the box; bytes stand for any other measure, such as pixels.
-    struct Case { size_t limit; bool bytes; };
+    struct Case {
+        size_t limit;
+        bool bytes;
+    };
     for (const Case c : {Case{12, false}, Case{20, false}, Case{60, false}, Case{21, true}, Case{22, true}}) {
         auto size = [&](const std::string& l) { return c.bytes ? l.size() : CountCharacters(l); };
         auto fits = [&](const std::string& l) { return size(l) <= c.limit; };
@@ -52,7 +55,8 @@ TEST(WrapWords, EveryLineFitsAndNothingIsLostOrCutInsideACharacter) {
             if (size(word) > c.limit) continue;
             bool whole = false;
             for (const std::string& line : lines) whole = whole || line.find(word) != std::string::npos;
-            EXPECT_TRUE(whole) << word << " split at " << "limit " << c.limit;
+            EXPECT_TRUE(whole) << word << " split at "
+                               << "limit " << c.limit;
         }
     }
 }

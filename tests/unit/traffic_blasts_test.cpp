@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.hpp"
 #include "play/traffic.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -65,7 +65,10 @@ TEST(Popups, EleventhIsDropped) {
 }
 
 TEST(Popups, WobbleAndSlide) {
-    struct Case { int startX; std::vector<int> xs; } cases[] = {
+    struct Case {
+        int startX;
+        std::vector<int> xs;
+    } cases[] = {
         {0, {8, 9, 11, 10, 8}},           // a submarine hit at X 0: the popup starts at 10
         {2, {14, 16, 15, 13, 14}},        // starts at 12, on the remainder 2
         {-13, {-8, -13, -18, -23, -28}},  // negative: the remainder pulls it left

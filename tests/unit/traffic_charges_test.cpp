@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "test_support.hpp"
 #include "play/traffic.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -54,12 +54,12 @@ TEST_F(Charges, FirstSolidCornerNamesThePointForTheBoxes) {
         int subX, subY;  // box X..X+36, Y..Y+10
         bool sunk;
     } cases[] = {
-        {"corner 1 on a box holding it", {1}, 64, 190, true},       // box 64..100 x 190..200
-        {"corner 2 used when 1 is empty", {2}, 106, 195, true},     // box 106..142: holds x 106 only
-        {"corner 2 before 3", {2, 3}, 70, 201, false},              // box holds (106,206), not (106,200)
+        {"corner 1 on a box holding it", {1}, 64, 190, true},    // box 64..100 x 190..200
+        {"corner 2 used when 1 is empty", {2}, 106, 195, true},  // box 106..142: holds x 106 only
+        {"corner 2 before 3", {2, 3}, 70, 201, false},           // box holds (106,206), not (106,200)
         {"corner 3 when 1 and 2 are empty", {3}, 70, 201, true},
-        {"corner 4 last", {4}, 100, 206, true},                     // box holds (100,206) only
-        {"corner 1 wins over 4", {1, 4}, 100, 206, false},          // box misses (100,200)
+        {"corner 4 last", {4}, 100, 206, true},             // box holds (100,206) only
+        {"corner 1 wins over 4", {1, 4}, 100, 206, false},  // box misses (100,200)
         {"a silhouette with no box", {1}, 300, 300, false},
     };
     const int cx[4] = {100, 106, 106, 100}, cy[4] = {200, 200, 206, 206};
@@ -127,7 +127,11 @@ TEST_F(Charges, OneChargeSinksEveryOverlappingSubAndCountsOffOnce) {
 }
 
 TEST_F(Charges, BossInsideItsBoxTakesOneHit) {
-    struct Case { int bossX, bossY; int16_t active; int lifeAfter; } cases[] = {
+    struct Case {
+        int bossX, bossY;
+        int16_t active;
+        int lifeAfter;
+    } cases[] = {
         {50, 180, kTrue, 4},   // box 50..120 x 180..214 holds (100, 200)
         {100, 200, kTrue, 4},  // inclusive top-left
         {30, 166, kTrue, 4},   // inclusive bottom-right: 30 + 70, 166 + 34

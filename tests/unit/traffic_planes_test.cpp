@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "test_support.hpp"
 #include "play/traffic.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -62,7 +62,10 @@ TEST(PlaneSpawn, EntersAtEitherEdgeInTheSky) {
 }
 
 TEST(PlaneMove, LeavesOnlyBeyondMinus31And402) {
-    struct Case { int x, dir, x1; bool stays; } cases[] = {
+    struct Case {
+        int x, dir, x1;
+        bool stays;
+    } cases[] = {
         {-27, 1, -31, true}, {-28, 1, -32, false}, {398, 2, 402, true}, {399, 2, 403, false}, {385, 1, 381, true},
     };
     for (const Case& c : cases) {
@@ -79,7 +82,10 @@ TEST(PlaneMove, LeavesOnlyBeyondMinus31And402) {
 }
 
 TEST(PlanePass, StartsOnlyStrictlyOverTheShip) {
-    struct Case { int planeX; bool starts; } cases[] = {{100, false}, {101, true}, {152, true}, {153, false}};
+    struct Case {
+        int planeX;
+        bool starts;
+    } cases[] = {{100, false}, {101, true}, {152, true}, {153, false}};
     for (const Case& c : cases) {
         TestGame t;
         Game& g = t.g();
@@ -117,7 +123,11 @@ TEST(PlanePass, OnePassOnlyOneBombPerFrame) {
 }
 
 TEST(PlanePass, BombStartsUnderThePlanesBelly) {
-    struct Case { int dir; int x; const char* drift; } cases[] = {{1, 170, "-4"}, {2, 154, "4"}};
+    struct Case {
+        int dir;
+        int x;
+        const char* drift;
+    } cases[] = {{1, 170, "-4"}, {2, 154, "4"}};
     for (const Case& c : cases) {
         TestGame t;
         Game& g = t.g();
@@ -134,7 +144,10 @@ TEST(PlanePass, BombStartsUnderThePlanesBelly) {
 }
 
 TEST(PlanePass, ThrottleAbove30StartsOverAndStopsThisFramesReleases) {
-    struct Case { int16_t count; int released, countAfter; } cases[] = {
+    struct Case {
+        int16_t count;
+        int released, countAfter;
+    } cases[] = {
         {31, 0, 1},  // nobody releases; the count starts over
         {30, 1, 1},  // the first plane takes it to 31, the second finds it above 30
         {29, 2, 31},
@@ -167,12 +180,15 @@ TEST(PlanePass, ThrottleAbove30StartsOverAndStopsThisFramesReleases) {
 TEST(Bombs, DriftDecaysByATenthAndAddsUpTo33Pixels) {
     // Drift after each step of a whole fall from Y 29, worked out in exact decimals from the double
     // product Drift x 0.1. Step 24 is where a double-rounded tenth would give 0.3191.
-    const char* drift[43] = {
-        "3.6",    "3.24",   "2.916",  "2.6244", "2.362",  "2.1258", "1.9132", "1.7219", "1.5497", "1.3947", "1.2552",
-        "1.1297", "1.0167", "0.915",  "0.8235", "0.7411", "0.667",  "0.6003", "0.5403", "0.4863", "0.4377", "0.3939",
-        "0.3545", "0.319",  "0.2871", "0.2584", "0.2326", "0.2093", "0.1884", "0.1696", "0.1526", "0.1373", "0.1236",
-        "0.1112", "0.1001", "0.0901", "0.0811", "0.073",  "0.0657", "0.0591", "0.0532", "0.0479", "0.0431"};
-    struct Row { int step; int dx; } rows[] = {{1, 4}, {2, 3}, {3, 3}, {4, 3}, {5, 2}, {6, 2}, {10, 1}, {19, 1}, {20, 0}};
+    const char* drift[43] = {"3.6",    "3.24",   "2.916",  "2.6244", "2.362",  "2.1258", "1.9132", "1.7219", "1.5497",
+                             "1.3947", "1.2552", "1.1297", "1.0167", "0.915",  "0.8235", "0.7411", "0.667",  "0.6003",
+                             "0.5403", "0.4863", "0.4377", "0.3939", "0.3545", "0.319",  "0.2871", "0.2584", "0.2326",
+                             "0.2093", "0.1884", "0.1696", "0.1526", "0.1373", "0.1236", "0.1112", "0.1001", "0.0901",
+                             "0.0811", "0.073",  "0.0657", "0.0591", "0.0532", "0.0479", "0.0431"};
+    struct Row {
+        int step;
+        int dx;
+    } rows[] = {{1, 4}, {2, 3}, {3, 3}, {4, 3}, {5, 2}, {6, 2}, {10, 1}, {19, 1}, {20, 0}};
     for (int sign : {+1, -1}) {
         SCOPED_TRACE(sign > 0 ? "plane flying right" : "plane flying left");
         TestGame t;

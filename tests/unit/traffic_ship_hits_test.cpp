@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.hpp"
 #include "play/traffic.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 struct DataDir {
     fs::path path;
     DataDir() {
-        path = fs::temp_directory_path() / ("tb-shiphits-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("tb-shiphits-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(path / "sound");
     }
     ~DataDir() {
@@ -58,7 +59,10 @@ struct ShipHits : ::testing::Test {
 };
 
 TEST_F(ShipHits, OnlyTheSilhouetteIsHit) {
-    struct Case { int x, y; bool hit; } cases[] = {
+    struct Case {
+        int x, y;
+        bool hit;
+    } cases[] = {
         {121, 110, true}, {120, 110, false}, {100, 104, true}, {152, 117, true}, {99, 110, false}, {153, 110, false},
     };
     for (const Case& c : cases) {
@@ -78,7 +82,9 @@ TEST_F(ShipHits, OnlyTheSilhouetteIsHit) {
 
 TEST_F(ShipHits, PointsOutsideTheMapNeverHit) {
     Box(g.Pic2, 0, 0, 399, 359, 0);
-    struct Case { int x, y; } cases[] = {{-1, 110}, {400, 110}};
+    struct Case {
+        int x, y;
+    } cases[] = {{-1, 110}, {400, 110}};
     for (const Case& c : cases) {
         g.Bombs(1) = BombRec{};
         Falling(1, c.x, c.y);
@@ -88,7 +94,10 @@ TEST_F(ShipHits, PointsOutsideTheMapNeverHit) {
 }
 
 TEST_F(ShipHits, LastHitPointEndsTheGame) {
-    struct Case { int16_t life; int16_t lifeAfter, paused; } cases[] = {{2, 1, kFalse}, {1, 0, kTrue}};
+    struct Case {
+        int16_t life;
+        int16_t lifeAfter, paused;
+    } cases[] = {{2, 1, kFalse}, {1, 0, kTrue}};
     for (const Case& c : cases) {
         g.ShipLife = c.life;
         g.Paused = kFalse;

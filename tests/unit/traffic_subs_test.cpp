@@ -1,8 +1,8 @@
 // Submarines: spawn odds and placement, points, movement and removal, sinking.
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
 #include "play/traffic.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -54,7 +54,9 @@ TEST(SubSpawn, SpeedsAndSidesFollowTheirShares) {
 }
 
 TEST(SubSpawn, RefusedAttemptsDrawNothing) {
-    struct Case { int16_t subCount, bossActive; } cases[] = {{30, kFalse}, {0, kTrue}};
+    struct Case {
+        int16_t subCount, bossActive;
+    } cases[] = {{30, kFalse}, {0, kTrue}};
     for (const Case& c : cases) {
         TestGame t;
         Game& g = t.g();
@@ -89,7 +91,9 @@ TEST(SubSpawn, FullTableOverwritesRecordThirty) {
 }
 
 TEST(SubPoints, DepthTimesSpeedOverFourTiesToEven) {
-    struct Case { int y, points[3]; } cases[] = {
+    struct Case {
+        int y, points[3];
+    } cases[] = {
         {130, {32, 65, 98}}, {131, {33, 66, 98}}, {134, {34, 67, 100}}, {200, {50, 100, 150}}, {329, {82, 164, 247}},
     };
     // Walk spawns until each (Y, Speed) of the table has been seen.
@@ -116,9 +120,12 @@ TEST(SubPoints, DepthTimesSpeedOverFourTiesToEven) {
 }
 
 TEST(SubMove, LeavesOnlyBeyondMinus38And402) {
-    struct Case { int x, dir, speed, x1; bool stays; } cases[] = {
-        {-37, 1, 1, -38, true}, {-38, 1, 1, -39, false}, {401, 2, 1, 402, true}, {402, 2, 1, 403, false},
-        {-38, 2, 3, -35, true}, {400, 2, 3, 403, false},
+    struct Case {
+        int x, dir, speed, x1;
+        bool stays;
+    } cases[] = {
+        {-37, 1, 1, -38, true},  {-38, 1, 1, -39, false}, {401, 2, 1, 402, true},
+        {402, 2, 1, 403, false}, {-38, 2, 3, -35, true},  {400, 2, 3, 403, false},
     };
     for (const Case& c : cases) {
         TestGame t;
