@@ -19,6 +19,7 @@ build-test/build.ninja: | deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEBREAKER_SANITIZE=ON
 
 test: deps build-test/build.ninja
+	scripts/check-format
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --label-exclude soak $(CTEST_ARGS)
 
