@@ -1,3 +1,4 @@
+// Serving a yield (events to their handlers, due timers, the latest images) and the waits between.
 #include "runtime/events.hpp"
 
 #include "platform/platform.hpp"

@@ -1,3 +1,4 @@
+// The one place that knows every handler: it connects them to the controls and timers that run them.
 #include "runtime/windows.hpp"
 
 #include "missions/missions.hpp"

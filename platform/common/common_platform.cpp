@@ -1,3 +1,4 @@
+// One implementation, for both platforms, of text, pictures and the game's files.
 #include "platform/common/common_platform.hpp"
 
 #include "platform/common/system.hpp"
