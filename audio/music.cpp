@@ -1,11 +1,28 @@
-// The music companion: launched at each new game and steered through sound/setup.txt.
+// The music companion: launched at each new game and steered through its keyword file.
 #include "audio/audio.hpp"
 #include "platform/platform.hpp"
 #include "state/game.hpp"
 
-void SendMusicKeyword(Game& g, const std::string& keyword) {
-    // One line: the keyword in double quotes, then CR LF. A failure leaves the music as it is.
-    g.platform->WriteWholeFile(g.platform->DataDir() + "/sound/setup.txt", "\"" + keyword + "\"\r\n");
+// The keyword file belongs beside the companion, as the game always kept it. An installed copy is
+// not the player's to write, though, and a copy in a read-only folder cannot be: then the file goes
+// to the player's runtime folder. The choice is made once, so every keyword of a game and the
+// companion that reads them meet in the same file.
+std::string MusicKeywordFile(Game& g) {
+    if (!g.keywordPath.empty()) return g.keywordPath;
+    Platform& p = *g.platform;
+    std::string sound = p.DataDir() + "/sound";
+    g.keywordPath = sound + "/setup.txt";
+    if (p.InstalledCopy() || (!p.FileWritable(g.keywordPath) && !p.FolderTakesFiles(sound))) {
+        std::string own = p.UserRuntimeFolder();
+        if (!own.empty()) g.keywordPath = own + "/setup.txt";
+    }
+    return g.keywordPath;
 }
 
-void StartMusicCompanion(Game& g) { g.platform->Launch(g.platform->DataDir() + "/sound/mp"); }
+void SendMusicKeyword(Game& g, const std::string& keyword) {
+    // One line: the keyword in double quotes, then CR LF. A failure leaves the music as it is.
+    g.platform->WriteWholeFile(MusicKeywordFile(g), "\"" + keyword + "\"\r\n");
+}
+
+// The companion reads the file it is given; without an argument it would read setup.txt beside itself.
+void StartMusicCompanion(Game& g) { g.platform->Launch(g.platform->DataDir() + "/sound/mp", MusicKeywordFile(g)); }

@@ -1,4 +1,5 @@
-// The music companion: plays the tune named in setup.txt beside it, until "close" or its game is gone.
+// The music companion: plays the tune named in its keyword file (the path it is given, else
+// setup.txt beside it), until "close" or its game is gone.
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -27,12 +28,12 @@ void SleepMs(long ms) {
     nanosleep(&ts, nullptr);  // a signal cuts it short, which is what we want
 }
 
-// One companion per sound folder. The lock belongs to the open file, so it goes when we do.
-// Returns false when another companion holds it.
+// One companion per folder of keyword files: the lock is on that folder itself, so it needs no file of
+// its own and holds in a folder nobody may write. It belongs to the open folder, so it goes when we
+// do. Returns false when another companion holds it.
 bool TakeFolderLock(const std::string& dir, int& fd) {
-    fd = open((dir + "/mp.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);  // a read-only folder: lock the program
-    if (fd < 0) return true;                                        // nothing to lock with: play rather than stay mute
+    fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // nothing to lock with: play rather than stay mute
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     return errno != EWOULDBLOCK;
 }
@@ -82,15 +83,24 @@ void FillAudio(void* userdata, Uint8* stream, int len) {
 
 }  // namespace
 
-int main() {
-    // The folder this program lives in: the sound folder, wherever the current directory is.
-    std::string dir = ProgramFolder();
-    if (dir.empty()) {
-        std::fprintf(stderr, "mp: cannot find its own folder\n");
-        return 1;
+int main(int argc, char** argv) {
+    // The keyword file: where the game says (an installed game keeps it in the player's own
+    // folder), else setup.txt in the folder this program lives in, wherever the current directory is.
+    std::string path;
+    if (argc > 1 && argv[1][0] != '\0') {
+        path = argv[1];
+    } else {
+        std::string dir = ProgramFolder();
+        if (dir.empty()) {
+            std::fprintf(stderr, "mp: cannot find its own folder\n");
+            return 1;
+        }
+        path = dir + "/setup.txt";
     }
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     int lockFd = -1;
-    if (!TakeFolderLock(dir, lockFd)) return 0;  // another companion already plays for this folder
+    if (!TakeFolderLock(folder, lockFd)) return 0;  // another companion already plays from this folder
 
     // Go when the game goes, even if it crashed: the parent's death signals us, and a changed parent
     // catches a death that came before the request.
@@ -112,7 +122,6 @@ int main() {
 
     // What the file says at start is the tune to begin with; a "close" left there by an earlier game
     // is history, not an order.
-    const std::string path = dir + "/setup.txt";
     KeywordFile seen = ReadKeywordFile(path);
     int tune = synth::TuneIndex(seen.keyword);
 

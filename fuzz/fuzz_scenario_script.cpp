@@ -52,6 +52,7 @@ SimPlatform& FreshPlatform() {
     p.effects.clear();
     p.launches = 0;
     p.lastLaunch.clear();
+    p.lastLaunchArg.clear();
     p.browserPage.clear();
     p.highShown = p.highOwned = p.textInput = p.customPointer = false;
     p.onlyInstance = true;

@@ -99,10 +99,14 @@ public:
     virtual bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) = 0;
     virtual void PlayWave(const std::string& path) = 0;  // one channel: cuts what plays
     virtual void StopWave() = 0;
-    virtual bool Launch(const std::string& program) = 0;  // no shell, no wait
-    virtual bool OpenPage(const std::string& path) = 0;   // the player's browser, no wait
-    virtual std::string TodayShortDate() = 0;             // the locale's short date
-    virtual bool IsOnlyInstance() = 0;                    // false when this user's game already runs
+    // No shell, no wait; `arg` is the program's one argument, none when empty.
+    virtual bool Launch(const std::string& program, const std::string& arg) = 0;
+    virtual bool OpenPage(const std::string& path) = 0;  // the player's browser, no wait
+    virtual std::string TodayShortDate() = 0;            // the locale's short date
+    virtual bool IsOnlyInstance() = 0;                   // false when this user's game already runs
+    // The program folder is an installed copy (it holds the file `installed`): it is not the
+    // player's, so the player's files live in the player's own folders even where it can be written.
+    virtual bool InstalledCopy() = 0;
 
     // --- the game's files: data.dat and sound/setup.txt ---
     // Reads at most `max` bytes of the regular file, creating it empty when missing; never blocks
@@ -118,4 +122,7 @@ public:
     // The player's own data folder ($XDG_DATA_HOME/tidebreaker or ~/.local/share/tidebreaker),
     // missing folders made private to the user; empty when there is no home.
     virtual std::string UserDataFolder() = 0;
+    // The player's folder for what lasts a session ($XDG_RUNTIME_DIR/tidebreaker, else
+    // $XDG_CACHE_HOME/tidebreaker or ~/.cache/tidebreaker), made private; empty when there is none.
+    virtual std::string UserRuntimeFolder() = 0;
 };

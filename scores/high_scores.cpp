@@ -63,15 +63,16 @@ void GetRecord(const std::string& file, int r, int32_t& value) {
 
 }  // namespace
 
-// data.dat belongs beside the program, as the game always kept it. An installed game may sit in a
-// folder the player cannot write, though: then the table goes to the player's own data folder.
+// data.dat belongs beside the program, as the game always kept it. An installed copy is not the
+// player's folder, though, and may not be writable: then the table goes to the player's own data
+// folder.
 // The choice is made once per game, so loading and saving always meet the same file.
 std::string HighScoreFile(Game& g) {
     if (!g.highScorePath.empty()) return g.highScorePath;
     Platform& p = *g.platform;
     std::string dir = p.DataDir();
     g.highScorePath = dir + "/data.dat";
-    if (!p.FileWritable(g.highScorePath) && !p.FolderTakesFiles(dir)) {
+    if (p.InstalledCopy() || (!p.FileWritable(g.highScorePath) && !p.FolderTakesFiles(dir))) {
         std::string user = p.UserDataFolder();
         if (!user.empty()) g.highScorePath = user + "/data.dat";
     }

@@ -8,8 +8,9 @@ struct Game;
 void LoadHighScores(Game& g);
 void SaveHighScores(Game& g);
 void InsertHighScore(Game& g);
-// The path of data.dat, decided once per game: the program's data folder while it can be written,
-// else the user's data folder ($XDG_DATA_HOME/tidebreaker or ~/.local/share/tidebreaker).
+// The path of data.dat, decided once per game: the program's data folder while it can be written
+// and is no installed copy, else the user's data folder ($XDG_DATA_HOME/tidebreaker or
+// ~/.local/share/tidebreaker).
 std::string HighScoreFile(Game& g);
 // The name-entry screen over the playfield (after a game over and after the ending): the splash
 // panel with its question, the name box and "Okey!".

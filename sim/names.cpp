@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "audio/audio.hpp"
 #include "missions/missions.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "render/render.hpp"
@@ -250,8 +251,8 @@ bool ParsePoint(const std::string& args, int64_t& x, int64_t& y) {
     return ParseInt(args.substr(0, comma), -100000, 100000, x) && ParseInt(args.substr(comma + 1), -100000, 100000, y);
 }
 
-std::string ReadKeywordFile(SimPlatform& sim) {
-    std::ifstream in(sim.DataDir() + "/sound/setup.txt", std::ios::binary);
+std::string ReadKeywordFile(Game& g) {
+    std::ifstream in(MusicKeywordFile(g), std::ios::binary);
     if (!in) return "";
     std::stringstream ss;
     ss << in.rdbuf();
@@ -284,7 +285,7 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
         return true;
     }
     if (expr == "Keyword") {
-        r = {[&sim] { return ReadKeywordFile(sim); }, {}};
+        r = {[&g] { return ReadKeywordFile(g); }, {}};
         return true;
     }
     if (expr == "Effects") {

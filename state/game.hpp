@@ -124,6 +124,7 @@ struct Game {
     Table<BossShotRec, 70> BossShots;
     Table<ScoreRec, 10> HighScores;
     std::string highScorePath;  // where data.dat lives; decided at its first use (HighScoreFile)
+    std::string keywordPath;    // where the music's keyword file lives; decided at its first use (MusicKeywordFile)
 
     LoopState loop;
     RandomSource rng;

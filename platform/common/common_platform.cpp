@@ -31,3 +31,6 @@ bool CommonPlatform::WriteWholeFile(const std::string& path, const std::string& 
 bool CommonPlatform::FileWritable(const std::string& path) { return ::FileWritable(path); }
 bool CommonPlatform::FolderTakesFiles(const std::string& dir) { return ::FolderTakesFiles(dir); }
 std::string CommonPlatform::UserDataFolder() { return ::UserDataFolder(); }
+std::string CommonPlatform::UserRuntimeFolder() { return ::UserRuntimeFolder(); }
+// `make install` and the package put this file into the program folder; a build's folder has none.
+bool CommonPlatform::InstalledCopy() { return RegularFileExists(DataDir() + "/installed"); }

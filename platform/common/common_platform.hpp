@@ -27,6 +27,8 @@ public:
     bool FileWritable(const std::string& path) override;
     bool FolderTakesFiles(const std::string& dir) override;
     std::string UserDataFolder() override;
+    std::string UserRuntimeFolder() override;
+    bool InstalledCopy() override;
 
 protected:
     TtfText& Text() { return *text_; }

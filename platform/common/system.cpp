@@ -94,11 +94,9 @@ std::string ShortDateToday() {
 bool TakeInstanceLock() {
     static int held = -1;  // asked again by the same process: it already holds the lock
     if (held >= 0) return true;
-    std::string dir;
-    if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) dir = rt;
-    else dir = "/tmp";
-    std::string path = dir + "/tidebreaker-" + std::to_string(getuid()) + ".lock";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::string dir = UserRuntimeFolder();
+    if (dir.empty()) return true;  // no folder of the player's own: rather play than refuse
+    int fd = open((dir + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return true;  // no lock to be had: rather play than refuse
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);

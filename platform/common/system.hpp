@@ -18,5 +18,6 @@ bool SavePngFile(const Image& img, const std::string& path);
 pid_t SpawnProgram(const std::string& program, const std::string& arg = std::string());
 // Today's date in the locale's short date format (at most 16 bytes).
 std::string ShortDateToday();
-// Takes this user's single-instance lock; the system releases it when the process ends.
+// Takes this user's single-instance lock (instance.lock in the user's runtime folder); the system
+// releases it when the process ends.
 bool TakeInstanceLock();

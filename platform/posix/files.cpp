@@ -137,6 +137,11 @@ bool FileWritable(const std::string& path) {
     return true;
 }
 
+bool RegularFileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool FolderTakesFiles(const std::string& dir) {
     std::string probe = dir + "/.tidebreaker-probe-XXXXXX";
     int fd = mkostemp(probe.data(), O_CLOEXEC);
@@ -146,20 +151,42 @@ bool FolderTakesFiles(const std::string& dir) {
     return true;
 }
 
-std::string UserDataFolder() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {  // a relative value is to be ignored
-        base = xdg;
-    } else {
-        const char* env = std::getenv("HOME");
-        std::string home = env && env[0] == '/' ? env : "";
-        if (home.empty())
-            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+namespace {
+
+// An absolute folder named by the environment variable, else empty: a relative value is to be ignored.
+std::string AbsoluteFromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? v : "";
+}
+
+// $HOME, else the home of the user's account; empty when neither is absolute.
+std::string HomeFolder() {
+    std::string home = AbsoluteFromEnv("HOME");
+    if (home.empty())
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
+    return home;
+}
+
+// BASE/tidebreaker made (missing folders private), where BASE is $VARIABLE or else HOME/FALLBACK.
+std::string OwnFolder(const char* variable, const char* fallback) {
+    std::string base = AbsoluteFromEnv(variable);
+    if (base.empty()) {
+        std::string home = HomeFolder();
         if (home.empty()) return "";
-        base = home + "/.local/share";
+        base = home + fallback;
     }
     std::string dir = base + "/tidebreaker";
     MakeFolders(dir);
     return dir;
+}
+
+}  // namespace
+
+std::string UserDataFolder() { return OwnFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string UserRuntimeFolder() {
+    // The runtime folder is the user's own, private and gone at logout: the place for locks and the
+    // keyword file. Without one, the cache folder is private to the user too.
+    if (!AbsoluteFromEnv("XDG_RUNTIME_DIR").empty()) return OwnFolder("XDG_RUNTIME_DIR", "");
+    return OwnFolder("XDG_CACHE_HOME", "/.cache");
 }

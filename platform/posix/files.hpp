@@ -26,9 +26,14 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // True when the regular file at `path` exists and can be opened for writing.
 bool FileWritable(const std::string& path);
+// True when a regular file exists at `path`.
+bool RegularFileExists(const std::string& path);
 // True when a new file can be made in the folder: tried for real rather than asked with access(),
 // since root passes every permission check, yet a read-only mount or a missing folder refuses.
 bool FolderTakesFiles(const std::string& dir);
 // $XDG_DATA_HOME/tidebreaker, else ~/.local/share/tidebreaker, each missing folder made private to
 // the user; empty when there is no home to put it in.
 std::string UserDataFolder();
+// $XDG_RUNTIME_DIR/tidebreaker; without a runtime folder, $XDG_CACHE_HOME/tidebreaker, else
+// ~/.cache/tidebreaker; each missing folder made private to the user. Empty when there is no home.
+std::string UserRuntimeFolder();

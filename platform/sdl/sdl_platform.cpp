@@ -523,9 +523,9 @@ void SdlPlatform::StopWave() {
 
 // Launched programs are reaped one by one in the waits; SIGCHLD keeps its default, so the
 // processes SDL itself starts and waits for (its X11 message box) are left to SDL.
-bool SdlPlatform::Launch(const std::string& program) {
+bool SdlPlatform::Launch(const std::string& program, const std::string& arg) {
     ReapChildren();
-    pid_t pid = SpawnProgram(program);
+    pid_t pid = SpawnProgram(program, arg);
     if (pid > 0) children_.push_back(pid);
     return pid > 0;
 }

@@ -51,7 +51,7 @@ public:
     std::string DataDir() override { return programDir_; }
     void PlayWave(const std::string& path) override;
     void StopWave() override;
-    bool Launch(const std::string& program) override;
+    bool Launch(const std::string& program, const std::string& arg) override;
     bool OpenPage(const std::string& path) override;
     std::string TodayShortDate() override;
     bool IsOnlyInstance() override;

@@ -38,6 +38,7 @@ public:
     std::vector<std::string> effects;  // effect names and "-" for a stop
     int launches = 0;
     std::string lastLaunch;
+    std::string lastLaunchArg;
     std::string browserPage;
     bool highShown = false, highOwned = false;
     bool textInput = false;
@@ -75,9 +76,10 @@ public:
     std::string DataDir() override { return dataDir_; }
     void PlayWave(const std::string& path) override;
     void StopWave() override { effects.push_back("-"); }
-    bool Launch(const std::string& program) override {
+    bool Launch(const std::string& program, const std::string& arg) override {
         ++launches;
         lastLaunch = program;
+        lastLaunchArg = arg;
         return true;
     }
     bool OpenPage(const std::string& path) override {

@@ -4,7 +4,8 @@ source "$(dirname "$0")/companion_common.bash"
 # A second companion for the same folder leaves at once; the first plays on.
 d=$(folder single mission1)
 "$d/mp" 2>/dev/null & first=$!; PIDS+=("$first")
-for ((i = 0; i < 50; i++)); do [ -e "$d/mp.lock" ] && break; sleep 0.1; done
+# It holds its lock once one of its files is flock'ed.
+for ((i = 0; i < 50; i++)); do grep -qs FLOCK /proc/"$first"/fdinfo/* && break; sleep 0.1; done
 sleep 0.3
 "$d/mp" 2>/dev/null & second=$!; PIDS+=("$second")
 ends_within "$second" 1 || fail "a second companion for the same folder kept running"

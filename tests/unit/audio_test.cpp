@@ -1,6 +1,7 @@
 // Effects and the music companion's keyword file, as the game drives them through the platform.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,46 @@ TEST(MusicCompanion, LaunchesTheProgramInTheSoundFolder) {
     StartMusicCompanion(t.g());
     EXPECT_EQ(t.sim->launches, 1);
     EXPECT_EQ(t.sim->lastLaunch, "/data/game/sound/mp");
+}
+
+// The keyword file stays beside the companion in a copy the player may write; an installed copy,
+// or one in a folder nobody can write (here under a regular file, which even root cannot write
+// into), keeps it in the player's runtime folder. Either way the companion is told where, and the
+// file holds exactly the keyword line.
+TEST(MusicKeyword, FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere) {
+    TempDir dir;
+    const char* had = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = had ? had : "";
+    setenv("XDG_RUNTIME_DIR", (dir.path / "runtime").c_str(), 1);
+    std::ofstream(dir.path / "plain") << "not a folder";
+    const fs::path own = dir.path / "runtime" / "tidebreaker" / "setup.txt";
+    struct Case {
+        const char* name;
+        fs::path program;
+        bool installed;
+        fs::path want;
+    };
+    const Case cases[] = {
+        {"a copy the player may write", dir.path / "copy", false, dir.path / "copy" / "sound" / "setup.txt"},
+        {"an installed copy", dir.path / "installed", true, own},
+        {"a copy nobody can write", dir.path / "plain" / "game", false, own},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::create_directories(c.program / "sound", ec);
+        if (c.installed) std::ofstream(c.program / "installed") << "installed\n";
+        fs::remove(own, ec);
+        TestGame t(c.program.string());
+        StartMusicCompanion(t.g());
+        SendMusicKeyword(t.g(), "mission1");
+        EXPECT_EQ(t.sim->lastLaunch, (c.program / "sound" / "mp").string()) << c.name;
+        EXPECT_EQ(t.sim->lastLaunchArg, c.want.string()) << c.name;
+        EXPECT_EQ(ReadBytes(c.want), "\"mission1\"\r\n") << c.name;
+        if (c.want == own) EXPECT_FALSE(fs::exists(c.program / "sound" / "setup.txt", ec)) << c.name;
+        else EXPECT_FALSE(fs::exists(own)) << c.name;
+    }
+    if (had) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(Effects, PathIsTheSoundFolderAndTheNameWithItsLetterCase) {

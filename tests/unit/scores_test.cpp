@@ -347,6 +347,30 @@ TEST(HighScoreSaveFaults, AnUnwritableProgramFolderUsesTheUserDataFolder) {
     else unsetenv("XDG_DATA_HOME");
 }
 
+// An installed copy is not the player's folder, even where the player (root, or the owner of a
+// home-made install) could write it: the table lives in the user's data folder.
+TEST(HighScoreSaveFaults, AnInstalledCopyKeepsTheTableInTheUserDataFolder) {
+    TempDir dir;
+    fs::create_directories(dir / "game");
+    WriteBytes(dir / "game/installed", "installed\n");
+    const char* had = std::getenv("XDG_DATA_HOME");
+    std::string saved = had ? had : "";
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    {
+        TestGame t(dir / "game");
+        Game& g = t.g();
+        LoadHighScores(g);
+        g.Score = 12;
+        g.PlayerName = "ann";
+        InsertHighScore(g);
+        EXPECT_EQ(HighScoreFile(g), dir / "xdg/tidebreaker/data.dat");
+        EXPECT_EQ(fs::file_size(dir / "xdg/tidebreaker/data.dat"), 540u);
+        EXPECT_EQ(FilesIn(dir / "game"), std::vector<std::string>{"installed"});
+    }
+    if (had) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
 TEST(HighScoreLoadFaults, DamagedFilesLoadIntoAUsableTable) {
     std::string random(1000, '\0');
     uint32_t x = 12345;
