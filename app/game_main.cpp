@@ -16,8 +16,12 @@ int main() {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;
     }
-    // A second instance of the same user leaves before any window shows.
-    if (!platform->IsOnlyInstance()) return 0;
+    // A second instance of the same user leaves before any window shows, and the first plays on
+    // undisturbed; only the terminal hears why this start ended.
+    if (!platform->IsOnlyInstance()) {
+        std::fprintf(stderr, "tidebreaker: the game is already running\n");
+        return 0;
+    }
     if (!platform->Open(error)) {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;
