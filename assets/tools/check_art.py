@@ -96,6 +96,26 @@ def _flood_clear(w, h, clear):
     return seen
 
 
+def check_icons(folder, sizes):
+    """The desktop's icons: one square RGBA picture per size; the 32-pixel one is the window's icon."""
+    problems = []
+    for size in sizes:
+        name = 'tidebreaker-%d.png' % size
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            problems.append('%s: missing' % name)
+            continue
+        if _colour_type(path) != 6:
+            problems.append('%s: not RGBA (colour type 6)' % name)
+        w, h, data = read_png(path)
+        if (w, h) != (size, size):
+            problems.append('%s: %dx%d, wanted %dx%d' % (name, w, h, size, size))
+        window_icon = os.path.join(folder, os.pardir, 'pictures', 'icon.png')
+        if size == 32 and os.path.exists(window_icon) and read_png(window_icon)[2] != data:
+            problems.append('%s differs from the window icon pictures/icon.png' % name)
+    return problems
+
+
 def check(folder):
     problems = []
     pics = {}

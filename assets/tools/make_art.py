@@ -19,6 +19,9 @@ import screens      # noqa: E402
 import check_art    # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'pictures')
+# The desktop's icons (the hicolor theme's sizes), drawn from the window icon's own art.
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'icons')
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def jobs():
@@ -41,18 +44,21 @@ def jobs():
     yield 'icon_high.png', screens.icon_high
     yield 'cursor.png', screens.cursor
     yield 'highscore_bg.png', screens.highscore_bg
+    for size in ICON_SIZES:
+        yield os.path.join(ICONS, 'tidebreaker-%d.png' % size), (lambda size=size: screens.icon_main(size))
 
 
 def main(argv):
     only = set(argv[1:])
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(ICONS, exist_ok=True)
     for name, make in jobs():
-        if only and name not in only:
+        if only and os.path.basename(name) not in only:
             continue
         t = time.time()
         make().save(os.path.join(OUT, name))
-        print('%-18s %5.1fs' % (name, time.time() - t))
-    problems = check_art.check(OUT)
+        print('%-18s %5.1fs' % (os.path.basename(name), time.time() - t))
+    problems = check_art.check(OUT) + check_art.check_icons(ICONS, ICON_SIZES)
     for p in problems:
         print('PROBLEM:', p)
     return 1 if problems else 0
