@@ -1,19 +1,58 @@
-# Two commands for a player: `make play` and `make test`. Each installs what is missing first.
-.PHONY: play build test bench soak fuzz deps contact-sheet art format clean
+# Two commands for a player: `make play` and `make test`. Each installs what is missing first:
+# `make play` what building and playing need, `make test` the test tools besides.
+.PHONY: play build test bench soak fuzz deps deps-play deps-package install uninstall package package-check \
+	contact-sheet art format clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Where `make install` puts the game; DESTDIR, when given, stages it under another root.
+PREFIX ?= /usr/local
+
+deps-play:
+	@scripts/install-deps play
+
+deps-package:
+	@scripts/install-deps package
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-build/build.ninja: | deps
+build/build.ninja: | deps-play
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEBREAKER_TESTS=OFF
 
-build: deps build/build.ninja
+build: deps-play build/build.ninja
 	cmake --build build -j $(JOBS)
 
 play: build
 	./build/game/tidebreaker
+
+# The optimised build into PREFIX: PREFIX/bin/tidebreaker and the program folder PREFIX/lib/tidebreaker,
+# with the desktop entry, metainfo, icons and manual page under PREFIX/share. The prefix is set at
+# configure time, so that the manual page names the real folder.
+install: build
+	cmake -S . -B build -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build build -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build
+
+# Removes exactly what the last `make install` put in place (build/install_manifest.txt lists it).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/install_manifest.txt -P scripts/uninstall.cmake
+
+# The Debian package build-package/tidebreaker_VERSION_ARCH.deb: its own optimised build for /usr,
+# with Debian's build flags (all its hardening) and the game where Debian puts games (/usr/games,
+# /usr/lib/games).
+build-package/build.ninja: | deps-package
+	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEBREAKER_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DTIDEBREAKER_LAUNCHER_DIR=games -DTIDEBREAKER_PROGRAM_DIR=lib/games/tidebreaker \
+	  "-DCMAKE_CXX_FLAGS=$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS) $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+
+package: deps-package build-package/build.ninja
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack -G DEB
+
+# The package, checked: lintian finds no error, and it holds what a player needs and no more.
+package-check: package
+	scripts/check-package build-package
 
 build-test/build.ninja: | deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEBREAKER_SANITIZE=ON
@@ -22,6 +61,7 @@ test: deps build-test/build.ninja
 	scripts/check-format
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --label-exclude soak $(CTEST_ARGS)
+	$(MAKE) --no-print-directory package-check
 
 build-bench/build.ninja: | deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEBREAKER_TESTS=OFF -DTIDEBREAKER_BENCH=ON
@@ -63,4 +103,4 @@ contact-sheet:
 	@echo "wrote build/contact-sheet.png"
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-package
