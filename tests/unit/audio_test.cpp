@@ -124,6 +124,39 @@ TEST(MusicKeyword, FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere) {
     else unsetenv("XDG_RUNTIME_DIR");
 }
 
+// The player's runtime folder: $XDG_RUNTIME_DIR's, else the cache folder's (a relative value counts
+// as none), made private when missing.
+TEST(MusicKeyword, TheRuntimeFolderIsThePlayersOwn) {
+    TempDir dir;
+    const char* names[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+    std::string saved[3];
+    bool had[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (const char* v = std::getenv(names[i])) had[i] = true, saved[i] = v;
+    const std::string d = dir.path.string();
+    struct Case {
+        std::string runtime, cache;  // empty: unset
+        std::string want;
+    };
+    const Case cases[] = {
+        {d + "/rt", d + "/cache", d + "/rt/tidebreaker"},
+        {"", d + "/cache", d + "/cache/tidebreaker"},
+        {"relative", "", d + "/home/.cache/tidebreaker"},
+    };
+    for (const Case& c : cases) {
+        for (auto [name, value] : {std::pair{"XDG_RUNTIME_DIR", c.runtime}, std::pair{"XDG_CACHE_HOME", c.cache}})
+            if (value.empty()) unsetenv(name);
+            else setenv(name, value.c_str(), 1);
+        setenv("HOME", (d + "/home").c_str(), 1);
+        TestGame t(d + "/program");
+        EXPECT_EQ(t.sim->UserRuntimeFolder(), c.want);
+        EXPECT_EQ(fs::status(c.want).permissions() & fs::perms::all, fs::perms::owner_all) << c.want;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+        else unsetenv(names[i]);
+}
+
 TEST(Effects, PathIsTheSoundFolderAndTheNameWithItsLetterCase) {
     PathLoggingSim sim(ExecutableDir(), "/data/game");
     Game g(sim);
