@@ -1,15 +1,98 @@
-// The game: a real window on the SDL platform.
+// The game: a real window on the SDL platform, and its command line.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/posix/files.hpp"
+#include "platform/posix/settings.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "runtime/frame_loop.hpp"
 #include "runtime/startup.hpp"
 #include "runtime/windows.hpp"
 #include "state/game.hpp"
 
-int main() {
+namespace {
+
+void PrintUsage(FILE* out) {
+    std::fputs(
+        "Usage: tidebreaker [OPTION]...\n"
+        "Tidebreaker I: steer a warship and sink submarines with depth charges.\n"
+        "\n"
+        "  --scale N      draw the game N times as large, N from 1 to 8 (by default the largest\n"
+        "                 that fits three quarters of the screen's height)\n"
+        "  --fullscreen   play on the whole screen (F11 or Alt+Enter switches while playing)\n"
+        "  --windowed     play in a window\n"
+        "  --mute         start with the sound off (M switches while playing)\n"
+        "  --help         show this help and end\n"
+        "  --version      show the version and end\n"
+        "\n"
+        "The choices given here are remembered for the next start.\n",
+        out);
+}
+
+// Where the player's files are, as the game will look for them; nothing is made on disk.
+void PrintFiles() {
+    std::string settings = SettingsFile();
+    std::string dir = ExecutableDir();
+    std::string scores = dir + "/data.dat";
+    bool elsewhere = RegularFileExists(dir + "/installed") || (!FileWritable(scores) && !FolderTakesFiles(dir));
+    if (elsewhere && !UserDataFolder(false).empty()) scores = UserDataFolder(false) + "/data.dat";
+    std::printf("\nFiles:\n  settings     %s\n  high scores  %s\n",
+                settings.empty() ? "(none: no home folder)" : settings.c_str(), scores.c_str());
+}
+
+// 2 for a command line the game does not understand, as usual for command-line programs.
+int BadUsage(const std::string& why) {
+    std::fprintf(stderr, "tidebreaker: %s\n", why.c_str());
+    PrintUsage(stderr);
+    return 2;
+}
+
+bool ParseScale(const char* text, int& scale) {
+    if (std::strlen(text) != 1 || text[0] < '1' || text[0] > '0' + kMaxScale) return false;
+    scale = text[0] - '0';
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line changes the settings read from the file; what it says is the player's latest
+    // choice and is kept.
+    std::string settingsFile = SettingsFile();
+    std::string warning;
+    Settings settings = LoadSettings(settingsFile, warning);
+    const Settings fromFile = settings;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage(stdout);
+            PrintFiles();
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("tidebreaker %s\n", TIDEBREAKER_VERSION);
+            return 0;
+        }
+        if (arg == "--fullscreen") {
+            settings.fullscreen = true;
+        } else if (arg == "--windowed") {
+            settings.fullscreen = false;
+        } else if (arg == "--mute") {
+            settings.muted = true;
+        } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
+            const char* value = arg == "--scale" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 8;
+            if (!value) return BadUsage("--scale needs a number from 1 to " + std::to_string(kMaxScale));
+            if (!ParseScale(value, settings.scale))
+                return BadUsage(std::string("bad scale '") + value + "': a number from 1 to " +
+                                std::to_string(kMaxScale));
+        } else {
+            return BadUsage("unknown option '" + arg + "'");
+        }
+    }
+    if (!warning.empty()) std::fprintf(stderr, "tidebreaker: %s; using the default settings\n", warning.c_str());
+
     auto platform = std::make_unique<SdlPlatform>();
     std::string error;
     if (!platform->HasDisplay(error)) {
@@ -22,6 +105,9 @@ int main() {
         std::fprintf(stderr, "tidebreaker: the game is already running\n");
         return 0;
     }
+    if (!(settings == fromFile) && !settingsFile.empty() && !SaveSettings(settingsFile, settings))
+        std::fprintf(stderr, "tidebreaker: cannot save the settings in %s\n", settingsFile.c_str());
+    platform->UseSettings(settings, settingsFile);
     if (!platform->Open(error)) {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;

@@ -36,12 +36,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Each missing folder along `path` is made private to the user, as the XDG convention asks.
-void MakeFolders(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
-}
-
 void RewriteInPlace(const std::string& path, const std::string& bytes) {
     int fd = OpenRegular(path, O_WRONLY);
     if (fd < 0) return;
@@ -51,6 +45,12 @@ void RewriteInPlace(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+// Private to the user, as the XDG convention asks.
+void MakePrivateFolders(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
+}
 
 std::string ProgramFolder() {
     char buf[PATH_MAX];
@@ -168,7 +168,7 @@ std::string HomeFolder() {
 }
 
 // BASE/tidebreaker made (missing folders private), where BASE is $VARIABLE or else HOME/FALLBACK.
-std::string OwnFolder(const char* variable, const char* fallback) {
+std::string OwnFolder(const char* variable, const char* fallback, bool make = true) {
     std::string base = AbsoluteFromEnv(variable);
     if (base.empty()) {
         std::string home = HomeFolder();
@@ -176,13 +176,15 @@ std::string OwnFolder(const char* variable, const char* fallback) {
         base = home + fallback;
     }
     std::string dir = base + "/tidebreaker";
-    MakeFolders(dir);
+    if (make) MakePrivateFolders(dir);
     return dir;
 }
 
 }  // namespace
 
-std::string UserDataFolder() { return OwnFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string UserDataFolder(bool make) { return OwnFolder("XDG_DATA_HOME", "/.local/share", make); }
+
+std::string UserConfigFolder(bool make) { return OwnFolder("XDG_CONFIG_HOME", "/.config", make); }
 
 std::string UserRuntimeFolder() {
     // The runtime folder is the user's own, private and gone at logout: the place for locks and the

@@ -31,9 +31,14 @@ bool RegularFileExists(const std::string& path);
 // True when a new file can be made in the folder: tried for real rather than asked with access(),
 // since root passes every permission check, yet a read-only mount or a missing folder refuses.
 bool FolderTakesFiles(const std::string& dir);
+// Makes each missing folder along `path`, private to the user; failures are silent.
+void MakePrivateFolders(const std::string& path);
+// $XDG_CONFIG_HOME/tidebreaker, else ~/.config/tidebreaker, its missing folders made private when
+// `make`; empty when there is no home.
+std::string UserConfigFolder(bool make = true);
 // $XDG_DATA_HOME/tidebreaker, else ~/.local/share/tidebreaker, each missing folder made private to
-// the user; empty when there is no home to put it in.
-std::string UserDataFolder();
+// the user when `make`; empty when there is no home to put it in.
+std::string UserDataFolder(bool make = true);
 // $XDG_RUNTIME_DIR/tidebreaker; without a runtime folder, $XDG_CACHE_HOME/tidebreaker, else
 // ~/.cache/tidebreaker; each missing folder made private to the user. Empty when there is no home.
 std::string UserRuntimeFolder();

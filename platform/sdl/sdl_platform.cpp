@@ -132,6 +132,17 @@ SdlPlatform::~SdlPlatform() {
     }
 }
 
+void SdlPlatform::UseSettings(const Settings& settings, const std::string& file) {
+    settings_ = settings;
+    settingsFile_ = file;
+}
+
+// A failed save costs only the remembered choice; the game plays on.
+void SdlPlatform::SaveSettingsNow() {
+    if (!settingsFile_.empty() && !SaveSettings(settingsFile_, settings_))
+        std::fprintf(stderr, "tidebreaker: cannot save the settings in %s\n", settingsFile_.c_str());
+}
+
 bool SdlPlatform::CreateWindow(Win& w, const char* title, int width, int height, const char* iconFile, bool shown) {
     w.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);

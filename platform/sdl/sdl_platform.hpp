@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/common/common_platform.hpp"
+#include "platform/posix/settings.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,6 +30,10 @@ public:
 
     // False with a reason when there is no display server to open a window on.
     bool HasDisplay(std::string& error);
+    // The player's settings, given before Open. The platform applies them and saves in `file` the
+    // choices the player makes while playing (empty: nowhere).
+    void UseSettings(const Settings& settings, const std::string& file);
+    const Settings& CurrentSettings() const { return settings_; }
     // Opens the main window; false with a reason when no window can be had.
     bool Open(std::string& error);
     // SDL's number for a game window (0 while it has none), for tests that push events to it.
@@ -69,8 +74,11 @@ private:
     WindowId Which(uint32_t windowId) const;
     void OpenAudio();
     void ReapChildren();
+    void SaveSettingsNow();
 
     std::string programDir_;
+    Settings settings_;
+    std::string settingsFile_;
     bool videoUp_ = false;
     Win main_, high_;
     std::deque<InputEvent> pending_;

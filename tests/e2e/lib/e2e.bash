@@ -31,6 +31,7 @@ mkdir -p "$PROG"
 cp -r "$GAME_DIR"/. "$PROG"/
 rm -f "$PROG/data.dat" "$PROG/sound/setup.txt"
 export XDG_RUNTIME_DIR=$WORK/runtime   # our own instance lock, apart from a player's game
+export XDG_CONFIG_HOME=$WORK/config    # settings of our own, starting from none
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
