@@ -27,6 +27,7 @@ struct InputEvent {
         Restored,
         Close,      // the close box of `window`
         Activated,  // `window` became the active window
+        Resized,    // the main window's size was changed from outside (no window manager kept it)
     };
     Kind kind = Kind::KeyPress;
     WindowId window = WindowId::Main;

@@ -138,6 +138,7 @@ void DispatchEvent(Game& g, const InputEvent& ev) {
             g.ui.Minimized = kFalse;
             Form_Resize(g);
             break;
+        case K::Resized: Form_Resize(g); break;
         case K::Close: Form_Unload(g);
         case K::Activated: break;
     }

@@ -18,6 +18,7 @@
 #include "base/utf8.hpp"
 #include "platform/common/system.hpp"
 #include "platform/common/text.hpp"
+#include "platform/sdl/view.hpp"
 
 namespace {
 
@@ -143,9 +144,12 @@ void SdlPlatform::SaveSettingsNow() {
         std::fprintf(stderr, "tidebreaker: cannot save the settings in %s\n", settingsFile_.c_str());
 }
 
-bool SdlPlatform::CreateWindow(Win& w, const char* title, int width, int height, const char* iconFile, bool shown) {
-    w.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+bool SdlPlatform::CreateWindow(Win& w, const char* title, int gameW, int gameH, const char* iconFile, uint32_t flags) {
+    w.gameW = gameW;
+    w.gameH = gameH;
+    // Crisp on high-density displays: the renderer draws into the full drawable, not a blown-up one.
+    w.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gameW * scale_, gameH * scale_,
+                                flags | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -183,18 +187,22 @@ bool SdlPlatform::Open(std::string& error) {
     videoUp_ = true;
     IMG_Init(IMG_INIT_PNG);
     SDL_StopTextInput();
-    if (!CreateWindow(main_, "Tidebreaker I", kMainW, kMainH, "icon.png", true)) {
+    // The renderer scales by whole factors only; nearest neighbour keeps each game pixel a square.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    scale_ = settings_.scale;
+    if (scale_ < 1 || scale_ > kMaxScale) {
+        SDL_Rect usable{0, 0, kMainW, kMainH};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        scale_ = DefaultScale(usable.w, usable.h, kMainW, kMainH);
+    }
+    fullscreen_ = settings_.fullscreen;
+    if (!CreateWindow(main_, "Tidebreaker I", kMainW, kMainH, "icon.png",
+                      SDL_WINDOW_SHOWN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0))) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    RgbaPicture cur;
     std::string err;
-    if (LoadRgbaFile(programDir_ + "/assets/pictures/cursor.png", cur, err)) {
-        if (SDL_Surface* s = SurfaceFromRgba(cur)) {
-            customCursor_ = SDL_CreateColorCursor(s, 0, 0);
-            SDL_FreeSurface(s);
-        }
-    }
+    LoadRgbaFile(programDir_ + "/assets/pictures/cursor.png", cursorPicture_, err);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     OpenAudio();
     return true;
@@ -267,6 +275,13 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                 if (sc == SDL_SCANCODE_SPACE) latched_[2] = true;
             }
             SDL_Keycode kc = e.key.keysym.sym;
+            // F11 and Alt+Enter belong to the window, not to the game: Enter would pause it.
+            if (kc == SDLK_F11 || ((kc == SDLK_RETURN || kc == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                if (!e.key.repeat) ToggleFullscreen();
+                lastKeyDown_ = 0;
+                lastKeyRepeat_ = false;
+                break;
+            }
             int code = 0;
             if (kc == SDLK_ESCAPE) code = 27;
             else if (kc == SDLK_RETURN || kc == SDLK_KP_ENTER) code = 13;
@@ -323,17 +338,23 @@ void SdlPlatform::Translate(const SDL_Event& e) {
             if (e.button.button != SDL_BUTTON_LEFT) break;
             ev.kind = K::Click;
             ev.window = Which(e.button.windowID);
-            ev.x = e.button.x;
-            ev.y = e.button.y;
-            pending_.push_back(ev);
+            // A click on the black border reaches nothing.
+            if (ToGame(ev.window == WindowId::High ? high_ : main_, e.button.x, e.button.y, ev.x, ev.y))
+                pending_.push_back(ev);
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             ev.kind = K::MouseMove;
             ev.window = Which(e.motion.windowID);
-            ev.x = e.motion.x;
-            ev.y = e.motion.y;
-            pending_.push_back(ev);
+            Win& w = ev.window == WindowId::High ? high_ : main_;
+            UseCursorFactor(PlacePictureOf(w).factor);
+            if (ToGame(w, e.motion.x, e.motion.y, ev.x, ev.y)) {
+                pending_.push_back(ev);
+            } else if (arrowCursor_ && SDL_GetCursor() != arrowCursor_) {
+                customShown_ = false;
+                SDL_SetCursor(arrowCursor_);
+            }
             break;
+        }
         case SDL_WINDOWEVENT:
             ev.window = Which(e.window.windowID);
             switch (e.window.event) {
@@ -353,16 +374,19 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                     ev.kind = K::Activated;
                     pending_.push_back(ev);
                     break;
-                case SDL_WINDOWEVENT_EXPOSED: {
+                case SDL_WINDOWEVENT_EXPOSED:
                     // The texture still holds the last finished image.
-                    Win& w = ev.window == WindowId::High ? high_ : main_;
-                    if (w.texture) {
-                        SDL_RenderClear(w.renderer);
-                        SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-                        SDL_RenderPresent(w.renderer);
+                    Draw(ev.window == WindowId::High ? high_ : main_);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The picture is placed anew in the new size; the game re-imposes the main
+                    // window's own size, since without a window manager nothing else does.
+                    Draw(ev.window == WindowId::High ? high_ : main_);
+                    if (ev.window == WindowId::Main) {
+                        ev.kind = K::Resized;
+                        pending_.push_back(ev);
                     }
                     break;
-                }
                 default: break;
             }
             break;
@@ -428,18 +452,99 @@ void SdlPlatform::Show(Win& w, const Image& img) {
         if (!w.texture) return;
     }
     SDL_UpdateTexture(w.texture, nullptr, img.pixels.data(), img.width * 4);
+    Draw(w);
+}
+
+// The last finished image, scaled by the largest whole factor that fits the window's drawable and
+// centred on black: exactly the window at its own scale, the letterboxed picture in fullscreen.
+void SdlPlatform::Draw(Win& w) {
+    if (!w.renderer || !w.texture) return;
+    Placement p = PlacePictureOf(w);
+    SDL_Rect dst{p.x, p.y, w.texW * p.factor, w.texH * p.factor};
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
     SDL_RenderPresent(w.renderer);
+}
+
+Placement SdlPlatform::PlacePictureOf(Win& w) {
+    int outW = 0, outH = 0;
+    if (!w.renderer || SDL_GetRendererOutputSize(w.renderer, &outW, &outH) != 0) return Placement();
+    return PlacePicture(outW, outH, w.gameW, w.gameH);
+}
+
+bool SdlPlatform::ToGame(Win& w, int x, int y, int& gameX, int& gameY) {
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    if (!w.window || !w.renderer || SDL_GetRendererOutputSize(w.renderer, &outW, &outH) != 0) return false;
+    SDL_GetWindowSize(w.window, &winW, &winH);
+    return WindowToGame(PlacePicture(outW, outH, w.gameW, w.gameH), w.gameW, w.gameH, winW, winH, outW, outH, x, y,
+                        gameX, gameY);
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    if (!main_.window) return;
+    fullscreen_ = !fullscreen_;
+    // Desktop fullscreen: no change of video mode, the picture scaled as far as whole factors go.
+    SDL_SetWindowFullscreen(main_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen_) SetMainWindowSize();
+    Draw(main_);
+    settings_.fullscreen = fullscreen_;
+    SaveSettingsNow();
+}
+
+// The custom pointer is drawn at the picture's scale, so it keeps its size against what it points at.
+void SdlPlatform::UseCursorFactor(int factor) {
+    if (factor == cursorFactor_ || cursorPicture_.width <= 0) return;
+    RgbaPicture big;
+    big.width = cursorPicture_.width * factor;
+    big.height = cursorPicture_.height * factor;
+    big.rgba.resize(static_cast<size_t>(big.width) * static_cast<size_t>(big.height) * 4);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                big.rgba[(static_cast<size_t>(y) * static_cast<size_t>(big.width) + static_cast<size_t>(x)) * 4 +
+                         static_cast<size_t>(c)] =
+                    cursorPicture_.rgba[(static_cast<size_t>(y / factor) * static_cast<size_t>(cursorPicture_.width) +
+                                         static_cast<size_t>(x / factor)) *
+                                            4 +
+                                        static_cast<size_t>(c)];
+    SDL_Surface* s = SurfaceFromRgba(big);
+    if (!s) return;
+    SDL_Cursor* made = SDL_CreateColorCursor(s, 0, 0);
+    SDL_FreeSurface(s);
+    if (!made) return;
+    if (customShown_) SDL_SetCursor(made);
+    if (customCursor_) SDL_FreeCursor(customCursor_);
+    customCursor_ = made;
+    cursorFactor_ = factor;
 }
 
 void SdlPlatform::Present(WindowId id, const Image& img) { Show(id == WindowId::High ? high_ : main_, img); }
 
 void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
     (void)ownedByMain;  // SDL2 knows no owner that is not modal; the window stays independent
-    if (shown && !high_.window && !CreateWindow(high_, "High Score", kHighW, kHighH, "icon_high.png", false)) return;
+    if (shown && !high_.window &&
+        !CreateWindow(high_, "High Score", kHighW, kHighH, "icon_high.png", SDL_WINDOW_HIDDEN))
+        return;
     if (!high_.window) return;
     if (shown) {
+        // Beside the main picture where the screen has room, clear of the title's buttons.
+        int mx = 0, my = 0, winW = 0, winH = 0, outW = 0, outH = 0;
+        SDL_GetWindowPosition(main_.window, &mx, &my);
+        SDL_GetWindowSize(main_.window, &winW, &winH);
+        SDL_Rect usable{0, 0, winW, winH};
+        int display = SDL_GetWindowDisplayIndex(main_.window);
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        Rect picture{mx, my, winW, winH};
+        if (SDL_GetRendererOutputSize(main_.renderer, &outW, &outH) == 0 && outW > 0 && outH > 0) {
+            Placement p = PlacePicture(outW, outH, kMainW, kMainH);
+            picture = Rect{mx + p.x * winW / outW, my + p.y * winH / outH, kMainW * p.factor * winW / outW,
+                           kMainH * p.factor * winH / outH};
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(high_.window, &w, &h);
+        Rect at = PlaceBeside(Rect{usable.x, usable.y, usable.w, usable.h}, picture, w, h);
+        SDL_SetWindowPosition(high_.window, at.x, at.y);
         SDL_ShowWindow(high_.window);
         SDL_RaiseWindow(high_.window);
     } else {
@@ -449,12 +554,16 @@ void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
 
 void SdlPlatform::SetMainWindowSize() {
     if (!main_.window) return;
-    if (SDL_GetWindowFlags(main_.window) & SDL_WINDOW_MINIMIZED) return;
-    SDL_SetWindowSize(main_.window, kMainW, kMainH);
+    if (fullscreen_ || (SDL_GetWindowFlags(main_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN))) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(main_.window, &w, &h);
+    if (w != kMainW * scale_ || h != kMainH * scale_) SDL_SetWindowSize(main_.window, kMainW * scale_, kMainH * scale_);
 }
 
 void SdlPlatform::SetPointer(bool custom) {
-    SDL_Cursor* c = custom && customCursor_ ? customCursor_ : arrowCursor_;
+    if (custom && cursorFactor_ == 0) UseCursorFactor(PlacePictureOf(main_).factor);
+    customShown_ = custom && customCursor_;
+    SDL_Cursor* c = customShown_ ? customCursor_ : arrowCursor_;
     if (c && SDL_GetCursor() != c) SDL_SetCursor(c);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/common/common_platform.hpp"
 #include "platform/posix/settings.hpp"
+#include "platform/sdl/view.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -67,10 +68,17 @@ private:
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int texW = 0, texH = 0;
+        int gameW = 0, gameH = 0;  // the game's picture of this window, before scaling
     };
     void Translate(const SDL_Event& e);
     void Show(Win& w, const Image& img);
-    bool CreateWindow(Win& w, const char* title, int width, int height, const char* iconFile, bool shown);
+    void Draw(Win& w);
+    Placement PlacePictureOf(Win& w);
+    bool CreateWindow(Win& w, const char* title, int gameW, int gameH, const char* iconFile, uint32_t flags);
+    // The game pixel under the window point (x, y) of `w`; false over the black border.
+    bool ToGame(Win& w, int x, int y, int& gameX, int& gameY);
+    void ToggleFullscreen();
+    void UseCursorFactor(int factor);
     WindowId Which(uint32_t windowId) const;
     void OpenAudio();
     void ReapChildren();
@@ -85,6 +93,11 @@ private:
     bool latched_[3] = {false, false, false};
     int lastKeyDown_ = 0;  // scancode of the latest key press, for the text it types
     bool lastKeyRepeat_ = false;
+    int scale_ = 1;  // both windows' whole-number scale while windowed
+    bool fullscreen_ = false;
+    RgbaPicture cursorPicture_;
+    int cursorFactor_ = 0;  // the custom pointer's scale; 0 until it is made
+    bool customShown_ = false;
     SDL_Cursor* customCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     bool audioTried_ = false, audioUp_ = false, audioWarned_ = false;

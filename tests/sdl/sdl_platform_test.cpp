@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/sdl_platform.hpp"
@@ -18,6 +19,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform = std::make_unique<SdlPlatform>();
+        platform->UseSettings(settings, "");
         std::string error;
         ASSERT_TRUE(platform->Open(error)) << error;
         SDL_PumpEvents();
@@ -55,7 +57,37 @@ protected:
         return out;
     }
 
+    void Mouse(SDL_EventType type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = platform->SdlWindowId(WindowId::Main);
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = platform->SdlWindowId(WindowId::Main);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    SDL_Window* MainWindow() { return SDL_GetWindowFromID(platform->SdlWindowId(WindowId::Main)); }
+    std::pair<int, int> MainSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(MainWindow(), &w, &h);
+        return {w, h};
+    }
+
+    Settings settings;
     std::unique_ptr<SdlPlatform> platform;
+};
+
+// Scale 3: a window of 1200 x 1080 on the dummy driver's 1024 x 768 display, whose whole screen
+// then shows the picture at 2 from (112, 24).
+class ScaledPlatformTest : public SdlPlatformTest {
+protected:
+    ScaledPlatformTest() { settings.scale = 3; }
 };
 
 }  // namespace
@@ -150,4 +182,66 @@ TEST_F(SdlPlatformTest, CloseEventsNameTheirWindow) {
         EXPECT_EQ(got[i].kind, InputEvent::Kind::Close) << i;
         EXPECT_EQ(got[i].window, want[i]) << i;
     }
+}
+
+// Clicks reach the game pixel drawn under them, at the window's scale and on the whole screen, where
+// one on the black border reaches nothing; F11 and Alt+Enter switch, and reach the game as no key.
+TEST_F(ScaledPlatformTest, ClicksLandOnWhatIsDrawnUnderThemInAWindowAndOnTheWholeScreen) {
+    using Size = std::pair<int, int>;
+    struct Click {
+        int x, y;
+        bool hit;
+        int gameX, gameY;
+    };
+    auto clicks = [&](const char* where, std::initializer_list<Click> list) {
+        for (const Click& c : list) {
+            Mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+            std::vector<InputEvent> got;
+            for (const InputEvent& ev : Drain())
+                if (ev.kind != InputEvent::Kind::Resized) got.push_back(ev);
+            ASSERT_EQ(got.size(), c.hit ? 1u : 0u) << where << ": click at " << c.x << "," << c.y;
+            if (!c.hit) continue;
+            EXPECT_EQ(got[0].kind, InputEvent::Kind::Click);
+            EXPECT_EQ(got[0].x, c.gameX) << where << ": click at " << c.x << "," << c.y;
+            EXPECT_EQ(got[0].y, c.gameY) << where << ": click at " << c.x << "," << c.y;
+        }
+    };
+    EXPECT_EQ(MainSize(), Size(1200, 1080));
+    clicks("window", {{315, 366, true, 105, 122}, {317, 368, true, 105, 122}, {1199, 1079, true, 399, 359}});
+
+    Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11);
+    for (const InputEvent& ev : Drain()) EXPECT_EQ(ev.kind, InputEvent::Kind::Resized) << "F11 reached the game";
+    EXPECT_TRUE(SDL_GetWindowFlags(MainWindow()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(MainSize(), Size(1024, 768));
+    clicks("whole screen", {{112 + 210, 24 + 244, true, 105, 122},
+                            {112, 24, true, 0, 0},
+                            {315, 366 - 24 * 10, true, 101, 51},
+                            {111, 400, false, 0, 0},
+                            {912, 400, false, 0, 0},
+                            {500, 23, false, 0, 0},
+                            {500, 744, false, 0, 0}});
+
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.windowID = platform->SdlWindowId(WindowId::Main);
+    altEnter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    ASSERT_EQ(SDL_PushEvent(&altEnter), 1);
+    for (const InputEvent& ev : Drain())
+        EXPECT_EQ(ev.kind, InputEvent::Kind::Resized) << "Alt+Enter reached the game (Enter pauses)";
+    EXPECT_FALSE(SDL_GetWindowFlags(MainWindow()) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(MainSize(), Size(1200, 1080));
+    clicks("window again", {{315, 366, true, 105, 122}});
+}
+
+// A size imposed from outside reaches the game, which puts the window's own size back.
+TEST_F(ScaledPlatformTest, AnOutsideResizeIsUndoneAtTheScaleInUse) {
+    SDL_SetWindowSize(MainWindow(), 700, 500);
+    std::vector<InputEvent> got = Drain();
+    bool resized = false;
+    for (const InputEvent& ev : got) resized = resized || ev.kind == InputEvent::Kind::Resized;
+    EXPECT_TRUE(resized);
+    platform->SetMainWindowSize();
+    EXPECT_EQ(MainSize(), std::make_pair(1200, 1080));
 }

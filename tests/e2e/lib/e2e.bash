@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; FAILED=1; }
 
 # Each tool with the Debian package that brings it; scripts/install-deps installs them all.
 missing=()
-for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils xprop:x11-utils import:imagemagick \
+for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xwininfo:x11-utils xprop:x11-utils import:imagemagick \
     convert:imagemagick compare:imagemagick setpriv:util-linux pgrep:procps; do
     command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool%%:*} (Debian package ${tool#*:})")
 done
@@ -74,8 +74,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# An X server of our own on a 1024 x 768 screen. FONT_PATH (optional) gives its core fonts, for
-# example "built-ins" for none beyond the server's own cursor and fixed font. It ends with the test
+# An X server of our own on a 1024 x 768 screen (SCREEN_SIZE may say another, as 1920x1080).
+# FONT_PATH (optional) gives its core fonts, for example "built-ins" for none beyond the server's
+# own cursor and fixed font. It ends with the test
 # even when the test is killed outright. No reset when its last client leaves: a game started
 # right after another ended could connect during the reset and lose its window.
 XVFB_STARTS=0
@@ -83,7 +84,7 @@ start_xvfb() {
     local fd_file=$WORK/display.$((XVFB_STARTS += 1)) fp=() n
     [ -n "${1:-}" ] && fp=(-fp "$1")
     : >"$fd_file"
-    setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "${fp[@]}" \
+    setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1024x768}x24" -nolisten tcp -noreset "${fp[@]}" \
         3>>"$fd_file" 2>>"$OUT_DIR/xvfb.log" &
     XVFB_PIDS+=($!)
     for _ in $(seq 600); do [ -s "$fd_file" ] && break; sleep 0.05; done
@@ -97,6 +98,19 @@ stop_xvfb() {  # ends the most recent X server
     stop_processes "${XVFB_PIDS[$last]}"
     unset "XVFB_PIDS[$last]"
     XVFB_PIDS=("${XVFB_PIDS[@]}")
+}
+
+# A window manager on the current display (openbox, its stock settings), for what only a window
+# manager does: fullscreen, frames. Returns once it manages the screen.
+start_wm() {
+    setpriv --pdeathsig KILL openbox --sm-disable >>"$OUT_DIR/openbox.log" 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start: $(cat "$OUT_DIR/openbox.log")"
+    exit 1
 }
 
 start_program() {  # LOG: starts the game in the background; sets STARTED to its process id

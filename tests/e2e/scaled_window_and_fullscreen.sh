@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The game at a whole-number scale and on the whole screen, under a window manager on a 1920 x 1080
+# screen: --scale 2 opens 800 x 720 with Play where it is drawn, F11 fills the screen with the
+# picture at 3 centred on black and comes back, the pointer grows with the picture, and the
+# choices are kept for the next start.
+SCREEN_SIZE=1920x1080
+source "$(dirname "$0")/lib/e2e.bash"
+start_xvfb
+start_wm
+
+geometry() { xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {print $2}'; }
+wait_geometry() {  # SIZE SECONDS
+    for _ in $(seq $(($2 * 10))); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+start_with() {  # OPTIONS...: the game with these options; sets GAME_PID and WIN
+    setpriv --pdeathsig TERM "$PROG/tidebreaker" "$@" >>"$OUT_DIR/game.log" 2>&1 &
+    GAME_PID=$!
+    PIDS+=("$GAME_PID")
+    wait_window || { fail "the game showed no window with $*"; exit 1; }
+}
+pointer_at() {  # X Y: the size of the pointer over that point of the window
+    xdotool mousemove --window "$WIN" "$1" "$2"
+    sleep 0.3
+    "$TB_POINTER_SIZE"
+}
+close_game() {
+    "$TB_WM_CLOSE" "$WIN"
+    if wait_exit "$GAME_PID" 10; then
+        [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS after its close box"
+    else
+        fail "the game did not end after its close box"
+    fi
+}
+# The game's 400 x 360 picture out of a screenshot: the region it is drawn in, each game pixel
+# taken once.
+game_picture() {  # SHOT X Y FACTOR OUT
+    convert "$OUT_DIR/$1.png" -crop "$((400 * $4))x$((360 * $4))+$2+$3" +repage -sample 400x360 "$OUT_DIR/$5.png"
+}
+same() {  # A B: true when the two pictures are equal in every pixel
+    local n
+    n=$(compare -metric AE "$OUT_DIR/$1.png" "$OUT_DIR/$2.png" null: 2>&1)
+    [ "${n%% *}" = "0" ]
+}
+settings_say() { grep -qx "$1" "$XDG_CONFIG_HOME/tidebreaker/settings" 2>/dev/null; }
+
+# --- --scale 2: 800 x 720, the title's pixel (30, 170) at (60, 340) ---
+start_with --scale 2
+[ "$(geometry)" = "800x720" ] || fail "--scale 2 opened a window of $(geometry), not 800x720"
+wait_pixel 60 340 '#FFFFFF' 30 || fail "no splash at scale 2"
+wait_pixel 60 340 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+sleep 0.3
+size=$(pointer_at 210 244)
+[ "$size" = "64x64" ] || fail "over Play at scale 2 the pointer is $size, not the 32 x 32 pointer at 2 (64x64)"
+# Where Play lies in the unscaled picture, nothing is drawn that starts a game.
+xdotool mousemove --window "$WIN" 105 122 click 1
+sleep 1
+[ "$(pixel 60 340)" = "#000000" ] && fail "a click at Play's unscaled place started the game"
+xdotool mousemove --window "$WIN" 210 244 click 1
+wait_pixel 60 340 '#000000' 10 || fail "a click on Play, drawn at scale 2, did not show the mission card"
+shot card
+wait_pixel 60 340 '!#000000' 10 || fail "the playfield did not follow the mission card"
+sleep 0.5
+xdotool key --window "$WIN" Escape  # paused, the picture stands still
+sleep 0.5
+shot window1
+game_picture window1 0 0 2 game1
+
+# --- F11: the whole screen, the picture at 3 (1200 x 1080) from x 360, black around it ---
+xdotool key --window "$WIN" F11
+wait_geometry 1920x1080 10 || fail "F11 gave a window of $(geometry), not the whole 1920x1080 screen"
+sleep 0.5
+shot full
+game_picture full 360 0 3 game_full
+same game1 game_full || fail "on the whole screen the picture is not the window's picture at 3, centred"
+for border in 360x1080+0+0 360x1080+1560+0; do
+    [ "$(convert "$OUT_DIR/full.png" -crop "$border" +repage -format '%[fx:maxima]' info:)" = 0 ] ||
+        fail "the border $border of the whole screen is not black"
+done
+settings_say fullscreen=true || fail "the settings do not keep fullscreen"
+
+# --- F11 again: back to 800 x 720 ---
+xdotool key --window "$WIN" F11
+wait_geometry 800x720 10 || fail "F11 again gave a window of $(geometry), not 800x720"
+sleep 0.5
+shot window2
+game_picture window2 0 0 2 game2
+same game1 game2 || fail "back from the whole screen the picture is not the one at scale 2"
+close_game
+settings_say scale=2 || fail "the settings do not keep scale 2"
+settings_say fullscreen=false || fail "the settings do not keep the window"
+
+# --- --fullscreen, the scale kept from before: Play where it is drawn on the whole screen ---
+start_with --fullscreen
+wait_geometry 1920x1080 10 || fail "--fullscreen opened a window of $(geometry), not 1920x1080"
+wait_pixel 450 510 '#FFFFFF' 30 || fail "no splash on the whole screen"
+wait_pixel 450 510 '!#FFFFFF' 10 || fail "the title did not replace the splash on the whole screen"
+sleep 0.3
+size=$(pointer_at 675 366)
+[ "$size" = "96x96" ] || fail "over Play on the whole screen the pointer is $size, not the pointer at 3 (96x96)"
+# Play's unscaled place lies on the black border now: the click goes nowhere.
+xdotool mousemove --window "$WIN" 105 122 click 1
+sleep 1
+[ "$(pixel 450 510)" = "#000000" ] && fail "a click on the black border started the game"
+xdotool mousemove --window "$WIN" 675 366 click 1
+wait_pixel 450 510 '#000000' 10 || fail "a click on Play, drawn on the whole screen, did not show the mission card"
+xdotool key --window "$WIN" F11
+wait_geometry 800x720 10 || fail "F11 from --fullscreen gave a window of $(geometry), not 800x720 (the kept scale 2)"
+close_game
+settings_say fullscreen=false || fail "the settings do not keep the window chosen with F11"
+grep -i 'settings' "$OUT_DIR/game.log" && fail "the game complained about its settings"
+exit $FAILED
