@@ -104,6 +104,21 @@ sleep 1
 [ "$(pixel 450 510)" = "#000000" ] && fail "a click on the black border started the game"
 xdotool mousemove --window "$WIN" 675 366 click 1
 wait_pixel 450 510 '#000000' 10 || fail "a click on Play, drawn on the whole screen, did not show the mission card"
+wait_pixel 450 510 '!#000000' 10 || fail "the playfield did not follow the mission card on the whole screen"
+sleep 0.5
+# Minimizing pauses on the whole screen too: back, the game shows "PAUSE" (black, at (106, 152) of
+# the picture, here at 3 from x 360) and stands still.
+xdotool windowminimize "$WIN"
+sleep 1
+xdotool windowactivate "$WIN" 2>/dev/null || xdotool windowmap "$WIN"
+sleep 1
+shot restored1
+dark=$(convert "$OUT_DIR/restored1.png" -crop 240x72+678+456 +repage -colorspace gray -threshold 6% -negate \
+    -format '%[fx:mean]' info:)
+awk -v p="$dark" 'BEGIN { exit !(p > 0.08) }' || fail "after minimizing the whole screen shows no PAUSE ($dark dark)"
+sleep 1
+shot restored2
+same restored1 restored2 || fail "after minimizing the whole screen the game plays on"
 xdotool key --window "$WIN" F11
 wait_geometry 800x720 10 || fail "F11 from --fullscreen gave a window of $(geometry), not 800x720 (the kept scale 2)"
 close_game

@@ -121,10 +121,15 @@ TEST(Settings, SavingMakesPrivateFoldersAndReplacesTheFileWhole) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     std::string warning;
     EXPECT_EQ(LoadSettings(path, warning), Chosen());
-    // A longer file before leaves nothing of itself behind.
+    // A longer file before leaves nothing of itself behind, and whoever still reads the old file
+    // reads it whole: the new one takes its place by a rename, never by rewriting it.
     std::ofstream(path) << std::string(3000, '#') << "\n";
+    std::ifstream reader(path);
     ASSERT_TRUE(SaveSettings(path, Settings()));
     EXPECT_EQ(ReadAll(path), FormatSettings(Settings()));
+    std::stringstream old;
+    old << reader.rdbuf();
+    EXPECT_EQ(old.str(), std::string(3000, '#') + "\n");
     // No temporary file is left beside it.
     EXPECT_EQ(std::system(("test $(ls -A '" + dir.path + "/config/tidebreaker' | wc -l) = 1").c_str()), 0);
 }
