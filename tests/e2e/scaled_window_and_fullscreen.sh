@@ -8,9 +8,15 @@ source "$(dirname "$0")/lib/e2e.bash"
 start_xvfb
 start_wm
 
-geometry() { xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {print $2}'; }
+geometry() { xdotool getwindowgeometry "$WIN" 2>/dev/null | awk '/Geometry/ {print $2}'; }
 wait_geometry() {  # SIZE SECONDS
-    for _ in $(seq $(($2 * 10))); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.1; done
+    for _ in $(seq $(($2 * 10))); do
+        # SDL may replace the first window it maps with another (a renderer that needs other
+        # visuals): the game's window is then found again.
+        [ -z "$(geometry)" ] && wait_window
+        [ "$(geometry)" = "$1" ] && return 0
+        sleep 0.1
+    done
     return 1
 }
 start_with() {  # OPTIONS...: the game with these options; sets GAME_PID and WIN
@@ -46,7 +52,7 @@ settings_say() { grep -qx "$1" "$XDG_CONFIG_HOME/tidebreaker/settings" 2>/dev/nu
 
 # --- --scale 2: 800 x 720, the title's pixel (30, 170) at (60, 340) ---
 start_with --scale 2
-[ "$(geometry)" = "800x720" ] || fail "--scale 2 opened a window of $(geometry), not 800x720"
+wait_geometry 800x720 5 || fail "--scale 2 opened a window of $(geometry), not 800x720"
 wait_pixel 60 340 '#FFFFFF' 30 || fail "no splash at scale 2"
 wait_pixel 60 340 '!#FFFFFF' 10 || fail "the title did not replace the splash"
 sleep 0.3
@@ -92,7 +98,10 @@ settings_say fullscreen=false || fail "the settings do not keep the window"
 
 # --- --fullscreen, the scale kept from before: Play where it is drawn on the whole screen ---
 start_with --fullscreen
-wait_geometry 1920x1080 10 || fail "--fullscreen opened a window of $(geometry), not 1920x1080"
+if ! wait_geometry 1920x1080 10; then
+    fail "--fullscreen opened a window of $(geometry), not 1920x1080"
+    { xdotool getwindowgeometry "$WIN"; xwininfo -id "$WIN"; xdotool search --pid "$GAME_PID"; } >"$OUT_DIR/fullscreen-start.txt" 2>&1
+fi
 wait_pixel 450 510 '#FFFFFF' 30 || fail "no splash on the whole screen"
 wait_pixel 450 510 '!#FFFFFF' 10 || fail "the title did not replace the splash on the whole screen"
 sleep 0.3
