@@ -189,6 +189,9 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_StopTextInput();
     // The renderer scales by whole factors only; nearest neighbour keeps each game pixel a square.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // With the High Score window beside it in front, the click that brings the main window forward
+    // is the player's click on Play or Quit, not only a request for the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     scale_ = settings_.scale;
     if (scale_ < 1 || scale_ > kMaxScale) {
         SDL_Rect usable{0, 0, kMainW, kMainH};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game at a whole-number scale and on the whole screen, under a window manager on a 1920 x 1080
 # screen: --scale 2 opens 800 x 720 with Play where it is drawn, F11 fills the screen with the
-# picture at 3 centred on black and comes back, the pointer grows with the picture, and the
-# choices are kept for the next start.
+# picture at 3 centred on black and comes back, the pointer grows with the picture, the High Score
+# window opens beside, minimizing pauses, and the choices are kept for the next start.
 SCREEN_SIZE=1920x1080
 source "$(dirname "$0")/lib/e2e.bash"
 start_xvfb
@@ -62,6 +62,23 @@ size=$(pointer_at 210 244)
 xdotool mousemove --window "$WIN" 105 122 click 1
 sleep 1
 [ "$(pixel 60 340)" = "#000000" ] && fail "a click at Play's unscaled place started the game"
+# HighScore (228, 110, 131 x 29 in the picture): its window opens beside, in front, and the one
+# click on Play that brings the main window forward also starts the game.
+xdotool mousemove --window "$WIN" 580 248 click 1
+high=""
+for _ in $(seq 100); do
+    for w in $(process_windows "$GAME_PID"); do [ "$w" != "$WIN" ] && viewable "$w" && high=$w; done
+    [ -n "$high" ] && break
+    sleep 0.05
+done
+if [ -z "$high" ]; then
+    fail "HighScore opened no window"
+else
+    main_x=$(xdotool getwindowgeometry "$WIN" | awk -F'[ ,]+' '/Position/ {print $3}')
+    high_x=$(xdotool getwindowgeometry "$high" | awk -F'[ ,]+' '/Position/ {print $3}')
+    [ "$high_x" -ge $((main_x + 800)) ] || fail "the High Score window opens at x $high_x, over the main window at x $main_x"
+fi
+sleep 0.5
 xdotool mousemove --window "$WIN" 210 244 click 1
 wait_pixel 60 340 '#000000' 10 || fail "a click on Play, drawn at scale 2, did not show the mission card"
 shot card
