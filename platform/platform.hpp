@@ -14,6 +14,10 @@ enum class WindowId : uint8_t { Main, High };
 
 enum class PollKey : uint8_t { Left, Right, Space };
 
+// A game controller's buttons that act on the screens: the south button (A) and Start. Steering
+// and the charge's release reach the game through the key poll instead.
+enum class PadButton : uint8_t { A, Start };
+
 // Keys that edit text but produce no character of their own.
 enum class EditKey : uint8_t { None, Left, Right, Home, End, Delete };
 
@@ -28,6 +32,7 @@ struct InputEvent {
         Close,      // the close box of `window`
         Activated,  // `window` became the active window
         Resized,    // the main window's size was changed from outside (no window manager kept it)
+        PadPress,   // a game controller's button `pad` pressed
     };
     Kind kind = Kind::KeyPress;
     WindowId window = WindowId::Main;
@@ -39,6 +44,7 @@ struct InputEvent {
     int key = 0;
     bool repeat = false;
     int x = 0, y = 0;
+    PadButton pad = PadButton::A;  // PadPress: which button
 };
 
 // A font as the game names it; the platform chooses the installed face that stands in for it.
@@ -73,8 +79,10 @@ public:
     virtual ~Platform() = default;
 
     // --- time, input, events ---
-    virtual int64_t Tick() = 0;                  // milliseconds since an arbitrary start
-    virtual bool KeyHeld(PollKey k) = 0;         // down now or pressed since the last poll of k
+    virtual int64_t Tick() = 0;  // milliseconds since an arbitrary start
+    // Down now or pressed since the last poll of k, on the keyboard or a game controller (d-pad,
+    // left stick, south button for the space bar).
+    virtual bool KeyHeld(PollKey k) = 0;
     virtual bool NextEvent(InputEvent& ev) = 0;  // takes the next pending event, if any
     // Sleeps until `tick` or an event; tick < 0: no limit. A simulation's driver may end the
     // program from here.

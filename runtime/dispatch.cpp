@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "platform/platform.hpp"
 #include "play/ship.hpp"
 #include "runtime/screens.hpp"
 #include "scores/scores.hpp"
@@ -103,6 +104,25 @@ void NameBoxKey(Game& g, const InputEvent& ev) {
     box.SelStart = static_cast<int32_t>(caret);
 }
 
+// A controller's A or Start. On the title they play, as Play does; on the ending picture they act
+// as the click on it; on the name entry, which the keyboard fills in, they do nothing; elsewhere
+// Start is the pause key, as Esc is. A's other meaning, the depth charge, is read by the key poll.
+void PadPress(Game& g, PadButton button) {
+    MainWindow& ui = g.ui;
+    if (ui.picFinal.Visible) {
+        picFinal_Click(g);
+    } else if (ui.picSplash.Visible) {
+        // The loading splash, or the name entry over it.
+        if (button == PadButton::Start && !ui.txtUsername.Visible) Form_KeyPress(g, 27);
+    } else if (ui.picDoor.Visible) {
+        imgPlay_Click(g);
+        // The press that started the game is spent: the first frame must not take it for a charge.
+        g.platform->KeyHeld(PollKey::Space);
+    } else if (button == PadButton::Start) {
+        Form_KeyPress(g, 27);
+    }
+}
+
 }  // namespace
 
 void DispatchEvent(Game& g, const InputEvent& ev) {
@@ -139,6 +159,7 @@ void DispatchEvent(Game& g, const InputEvent& ev) {
             Form_Resize(g);
             break;
         case K::Resized: Form_Resize(g); break;
+        case K::PadPress: PadPress(g, ev.pad); break;
         case K::Close: Form_Unload(g);
         case K::Activated: break;
     }

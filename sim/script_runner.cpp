@@ -64,6 +64,34 @@ InputEvent KeyPressEvent(int code, const std::string& text, bool repeat = false)
     return ev;
 }
 
+// A stick position from -1 (full left) to 1 (full right), at most four decimals, as the
+// controller reports it: -32768..32767.
+bool ParseStick(const std::string& s, int& out) {
+    size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+    int64_t whole = 0, frac = 0, scale = 1;
+    bool digits = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '.' && !point) {
+            point = true;
+        } else if (s[i] >= '0' && s[i] <= '9' && (point ? scale < 10000 : whole < 10)) {
+            digits = true;
+            if (point) {
+                frac = frac * 10 + (s[i] - '0');
+                scale *= 10;
+            } else {
+                whole = whole * 10 + (s[i] - '0');
+            }
+        } else {
+            return false;
+        }
+    }
+    int64_t tenThousandths = whole * 10000 + frac * (10000 / scale);
+    if (!digits || tenThousandths > 10000) return false;
+    int64_t v = tenThousandths * 32767 / 10000;
+    out = static_cast<int>(s[0] == '-' ? -v : v);
+    return true;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Game& g, SimPlatform& sim, std::istream& script, RunnerLimits limits)
@@ -213,6 +241,34 @@ bool ScriptRunner::Execute(const std::string& line) {
     if (cmd == "down" || cmd == "up" || cmd == "tap") {
         if (rest.empty()) Fail(cmd + " needs a key");
         InputKey(rest, cmd != "up", cmd == "tap", false);
+        return true;
+    }
+    if (cmd == "pad") {
+        // pad down|up|tap BUTTON: a game controller's a (south), start, or d-pad left or right.
+        std::string how, button;
+        Split(rest, how, button);
+        if (how != "down" && how != "up" && how != "tap") Fail("pad takes down, up or tap, then a button");
+        const bool down = how != "up";
+        if (button == "a" || button == "left" || button == "right") {
+            PollKey k = button == "a" ? PollKey::Space : button == "left" ? PollKey::Left : PollKey::Right;
+            if (down) sim_.pad.Button(k, true);
+            if (!down || how == "tap") sim_.pad.Button(k, false);
+        } else if (button != "start") {
+            Fail("unknown pad button " + button);
+        }
+        if (down && (button == "a" || button == "start")) {
+            InputEvent ev;
+            ev.kind = InputEvent::Kind::PadPress;
+            ev.pad = button == "a" ? PadButton::A : PadButton::Start;
+            sim_.Push(ev);
+        }
+        return true;
+    }
+    if (cmd == "stick") {
+        // stick X: the left stick's horizontal position, -1 (full left) .. 1 (full right).
+        int x;
+        if (!ParseStick(rest, x)) Fail("bad stick position: " + rest + " (from -1 to 1)");
+        sim_.pad.Stick(x);
         return true;
     }
     if (cmd == "repeat") {

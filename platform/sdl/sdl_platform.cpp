@@ -116,6 +116,7 @@ private:
 SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()) {}
 
 SdlPlatform::~SdlPlatform() {
+    for (auto& kv : pads_) SDL_GameControllerClose(kv.second.controller);
     for (auto& kv : chunks_)
         if (kv.second) Mix_FreeChunk(kv.second);
     if (audioUp_) Mix_CloseAudio();
@@ -207,8 +208,76 @@ bool SdlPlatform::Open(std::string& error) {
     std::string err;
     LoadRgbaFile(programDir_ + "/assets/pictures/cursor.png", cursorPicture_, err);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    OpenControllers();
     OpenAudio();
     return true;
+}
+
+// Game controllers through SDL's mapping database: its built-in one, SDL_GAMECONTROLLERCONFIG and
+// SDL_GAMECONTROLLERCONFIG_FILE (read by SDL itself), and a player's gamecontrollerdb.txt in the
+// game's settings folder. Each controller, plugged in already or later, arrives as
+// SDL_CONTROLLERDEVICEADDED and is opened there.
+void SdlPlatform::OpenControllers() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no controllers: the keyboard plays
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string config = xdg && xdg[0] == '/'     ? std::string(xdg)
+                         : home && home[0] == '/' ? std::string(home) + "/.config"
+                                                  : "";
+    if (!config.empty()) {
+        std::string db = config + "/tidebreaker/gamecontrollerdb.txt";
+        if (access(db.c_str(), R_OK) == 0 && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
+            std::fprintf(stderr, "tidebreaker: cannot read %s (%s); using SDL's own controller mappings\n", db.c_str(),
+                         SDL_GetError());
+    }
+}
+
+void SdlPlatform::TranslatePad(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is the device index here; a controller already open is announced only once.
+            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+            if (!c) break;
+            int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            if (pads_.count(id)) SDL_GameControllerClose(c);
+            else pads_[id].controller = c;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            // A controller pulled out while a button was down leaves nothing held.
+            auto it = pads_.find(e.cdevice.which);
+            if (it == pads_.end()) break;
+            SDL_GameControllerClose(it->second.controller);
+            pads_.erase(it);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto it = pads_.find(e.cbutton.which);
+            if (it == pads_.end()) break;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: it->second.poll.Button(PollKey::Left, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: it->second.poll.Button(PollKey::Right, down); break;
+                case SDL_CONTROLLER_BUTTON_A: it->second.poll.Button(PollKey::Space, down); break;
+                default: break;
+            }
+            if (down &&
+                (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)) {
+                InputEvent ev;
+                ev.kind = InputEvent::Kind::PadPress;
+                ev.pad = e.cbutton.button == SDL_CONTROLLER_BUTTON_A ? PadButton::A : PadButton::Start;
+                pending_.push_back(ev);
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            auto it = pads_.find(e.caxis.which);
+            if (it != pads_.end() && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.poll.Stick(e.caxis.value);
+            break;
+        }
+        default: break;
+    }
 }
 
 void SdlPlatform::OpenAudio() {
@@ -242,6 +311,8 @@ bool SdlPlatform::KeyHeld(PollKey k) {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     bool r = state[codes[i]] != 0 || latched_[i];
     latched_[i] = false;
+    // Every controller is asked, so each forgets its own press at this poll.
+    for (auto& kv : pads_) r = kv.second.poll.Take(k) || r;
     return r;
 }
 
@@ -358,6 +429,11 @@ void SdlPlatform::Translate(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: TranslatePad(e); break;
         case SDL_WINDOWEVENT:
             ev.window = Which(e.window.windowID);
             switch (e.window.event) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/common/common_platform.hpp"
+#include "platform/common/pad_poll.hpp"
 #include "platform/posix/settings.hpp"
 #include "platform/sdl/view.hpp"
 
@@ -19,6 +20,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct _SDL_GameController;
 struct Mix_Chunk;
 union SDL_Event;
 
@@ -83,6 +85,8 @@ private:
     void OpenAudio();
     void ReapChildren();
     void SaveSettingsNow();
+    void OpenControllers();
+    void TranslatePad(const SDL_Event& e);
 
     std::string programDir_;
     Settings settings_;
@@ -102,5 +106,11 @@ private:
     SDL_Cursor* arrowCursor_ = nullptr;
     bool audioTried_ = false, audioUp_ = false, audioWarned_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
+    // The game controllers plugged in, by SDL's instance number, each with its steering.
+    struct Pad {
+        _SDL_GameController* controller = nullptr;
+        PadPoll poll;
+    };
+    std::map<int32_t, Pad> pads_;
     std::vector<pid_t> children_;  // launched programs not yet reaped: the companion, the browser opener
 };

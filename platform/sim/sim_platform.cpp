@@ -14,7 +14,7 @@ bool SimPlatform::KeyHeld(PollKey k) {
     int i = static_cast<int>(k);
     bool r = held[i] || latched[i];
     latched[i] = false;
-    return r;
+    return pad.Take(k) || r;
 }
 
 bool SimPlatform::NextEvent(InputEvent& ev) {

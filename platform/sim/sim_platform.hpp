@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/common/common_platform.hpp"
+#include "platform/common/pad_poll.hpp"
 
 // Whoever scripts the simulation: told when the game waits and may hand time over.
 class SimDriver {
@@ -33,6 +34,7 @@ public:
     uint64_t seed = 0;
     bool held[3] = {false, false, false};
     bool latched[3] = {false, false, false};
+    PadPoll pad;  // the scripted game controller's steering, read by the same poll as the keys
     std::deque<InputEvent> events;
     Image mainImage, highImage;
     std::vector<std::string> effects;  // effect names and "-" for a stop
