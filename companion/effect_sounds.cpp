@@ -33,17 +33,25 @@ struct LowPass {
     }
 };
 
-// Linear ramps at both ends (no clicks), then scaled so the loudest sample sits at `peakDb`.
-void Finish(std::vector<float>& s, int rate, double fadeIn, double fadeOut, double peakDb) {
+// Linear ramps at both ends (no clicks), a gentle saturation that lifts the body of the sound
+// towards its peaks (so it carries over the music), then scaled so the loudest sample sits at
+// -1.1 dBFS, just under the ceiling the level check allows. The music plays lower (synth.cpp):
+// every effect stands well above it in the game's mix (effects-over-music measures it).
+void Finish(std::vector<float>& s, int rate, double fadeIn, double fadeOut, double drive) {
     size_t in = static_cast<size_t>(fadeIn * rate), out = static_cast<size_t>(fadeOut * rate);
     for (size_t i = 0; i < in && i < s.size(); ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
     for (size_t i = 0; i < out && i < s.size(); ++i)
         s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
-    float peak = 0.0f;
-    for (float v : s) peak = std::max(peak, std::fabs(v));
-    if (peak <= 0.0f) return;
-    float k = static_cast<float>(std::pow(10.0, peakDb / 20.0)) / peak;
-    for (float& v : s) v *= k;
+    auto normalize = [&s](double level) {
+        float peak = 0.0f;
+        for (float v : s) peak = std::max(peak, std::fabs(v));
+        if (peak <= 0.0f) return;
+        float k = static_cast<float>(level) / peak;
+        for (float& v : s) v *= k;
+    };
+    normalize(1.0);
+    for (float& v : s) v = static_cast<float>(std::tanh(drive * v) / std::tanh(drive));
+    normalize(std::pow(10.0, -1.1 / 20.0));
 }
 
 // A ship plate struck: a falling thump, a short metallic ring and a burst of grit.
@@ -63,7 +71,7 @@ std::vector<float> Hit(int rate) {
         double grit = lp.Step(noise.Next(), 2600.0, rate) * std::exp(-t / 0.025) * 1.1;
         s[i] = static_cast<float>(thump + ring + grit);
     }
-    Finish(s, rate, 0.002, 0.03, -3.0);
+    Finish(s, rate, 0.002, 0.03, 2.0);
     return s;
 }
 
@@ -85,7 +93,7 @@ std::vector<float> Explo(int rate) {
         double tail = t > 0.55 ? 0.5 + 0.5 * std::cos(kPi * (t - 0.55) / 0.25) : 1.0;
         s[i] = static_cast<float>((n * 9.0 * env + rumble) * tail);
     }
-    Finish(s, rate, 0.004, 0.01, -4.0);
+    Finish(s, rate, 0.004, 0.01, 2.0);
     return s;
 }
 
@@ -116,7 +124,7 @@ std::vector<float> Boss(int rate) {
         v += (tri + 0.6 * tri5) * pulse * shape * 0.22;
         s[i] = static_cast<float>(v);
     }
-    Finish(s, rate, 0.003, 0.02, -3.0);
+    Finish(s, rate, 0.003, 0.02, 1.5);
     return s;
 }
 
@@ -143,7 +151,7 @@ std::vector<float> BossFire(int rate) {
         double fizz = lpNoise.Step(noise.Next(), 3500.0, rate) * std::exp(-t / 0.09) * 0.5;
         s[i] = static_cast<float>(tone + fizz);
     }
-    Finish(s, rate, 0.002, 0.03, -3.0);
+    Finish(s, rate, 0.002, 0.03, 2.0);
     return s;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 #include "base/bits.hpp"
@@ -14,6 +13,8 @@ namespace synth {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// The whole mix's gain: the music sits well below the game's effects, which peak near -1 dBFS.
+constexpr double kMasterGain = 0.55;
 constexpr uint32_t kBar = 16;
 
 // Replaces every "[ ... ]xN" by N copies of its inside, innermost first.
@@ -462,6 +463,7 @@ float Player::Limit(float x) const {
 
 void Player::Render(float* out, int n) {
     const double fadeClose = 1.0 / (0.3 * rate_), fadeSwitch = 1.0 / (0.05 * rate_), fadeIn = 1.0 / (0.02 * rate_);
+    const double fadeLevel = 1.0 / (0.05 * rate_);
     for (int i = 0; i < n; ++i) {
         bool closing = closing_.load(std::memory_order_relaxed);
         int wanted = wanted_.load(std::memory_order_relaxed);
@@ -500,7 +502,10 @@ void Player::Render(float* out, int n) {
             echoPos_ = (echoPos_ + 1) % echoLen_;
             mix += e * t.echoMix;
         }
-        out[i] = Limit(static_cast<float>(mix * 0.72 * gain_));
+        // The player's music level, followed within about 50 ms so a change makes no click.
+        double level = static_cast<double>(level_.load(std::memory_order_relaxed));
+        levelNow_ += std::clamp(level - levelNow_, -fadeLevel, fadeLevel);
+        out[i] = Limit(static_cast<float>(mix * kMasterGain * gain_)) * static_cast<float>(levelNow_);
     }
 }
 

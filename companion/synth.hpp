@@ -89,6 +89,8 @@ public:
     // Control side (any thread).
     void Request(int tune) { wanted_.store(tune); }
     void Close() { closing_.store(true); }
+    // The player's music level, 0 (silent) .. 1 (full).
+    void SetLevel(float level) { level_.store(level); }
     bool Silent() const { return silent_.load(); }  // after Close: the fade has finished
 
     // Audio side: fills `n` mono samples in [-1, 1].
@@ -108,6 +110,8 @@ private:
     std::atomic<int> wanted_{-1};
     std::atomic<bool> closing_{false};
     std::atomic<bool> silent_{false};
+    std::atomic<float> level_{1.0f};
+    double levelNow_ = 1.0;
 
     const std::vector<Tune>& tunes_;
     int current_ = -1;

@@ -1,8 +1,11 @@
-// Writing 16-bit mono PCM wave files.
+// Writing and reading 16-bit PCM wave files.
 #include "companion/wav.hpp"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace synth {
 
@@ -52,6 +55,36 @@ bool WriteWav(const std::string& path, const std::vector<float>& samples, int ra
     if (!f) return false;
     bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     return std::fclose(f) == 0 && ok;
+}
+
+bool ReadWav(const std::string& path, std::vector<float>& samples, int& rate) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto get16 = [&](size_t at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
+    auto get32 = [&](size_t at) { return get16(at) | (get16(at + 2) << 16); };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return false;
+    int channels = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        uint32_t size = get32(at + 4);
+        size_t body = at + 8;
+        if (size > b.size() - body) size = static_cast<uint32_t>(b.size() - body);
+        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            if (get16(body) != 1) return false;  // PCM only
+            channels = static_cast<int>(get16(body + 2));
+            rate = static_cast<int>(get32(body + 4));
+            bits = static_cast<int>(get16(body + 14));
+        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+            if (bits != 16 || channels < 1 || channels > 2 || rate <= 0) return false;
+            size_t frame = static_cast<size_t>(channels) * 2;
+            samples.clear();
+            for (size_t i = body; i + frame <= body + size; i += frame)
+                samples.push_back(static_cast<float>(static_cast<int16_t>(get16(i))) / 32767.0f);
+            return true;
+        }
+        at = body + size + (size & 1);
+    }
+    return false;
 }
 
 }  // namespace synth
