@@ -47,20 +47,21 @@ int main(int argc, char** argv) {
     for (int t = 0; t < 6 && t < static_cast<int>(tunes.size()); ++t) {
         synth::Player player(kRate);
         player.Request(t);
-        std::vector<float> s(static_cast<size_t>(kRate * (2.0 + tunes[static_cast<size_t>(t)].steps * 60.0 /
-                                                                     (tunes[static_cast<size_t>(t)].bpm * 4.0))));
+        std::vector<float> s(static_cast<size_t>(
+            kRate * (2.0 + tunes[static_cast<size_t>(t)].steps * 60.0 / (tunes[static_cast<size_t>(t)].bpm * 4.0))));
         player.Render(s.data(), static_cast<int>(s.size()));
         music.push_back(std::move(s));
     }
 
     bool ok = true;
-    std::printf("%-9s %8s %8s %8s  (dB over the music; %zu tunes)\n", "effect", "median", "10%", "lowest", music.size());
+    std::printf("%-9s %8s %8s %8s  (dB over the music; %zu tunes)\n", "effect", "median", "10%", "lowest",
+                music.size());
     for (const char* name : synth::kEffectNames) {
         std::vector<float> fx;
         int rate = 0;
         if (!synth::ReadWav(dir + "/" + name + ".wav", fx, rate) || rate != kRate) {
-            std::fprintf(stderr, "effects-over-music: cannot read %s/%s.wav as 16-bit PCM at %d Hz\n", dir.c_str(), name,
-                         kRate);
+            std::fprintf(stderr, "effects-over-music: cannot read %s/%s.wav as 16-bit PCM at %d Hz\n", dir.c_str(),
+                         name, kRate);
             return 1;
         }
         std::vector<double> rises;

@@ -8,7 +8,8 @@ void PadPoll::Button(PollKey k, bool down) {
 }
 
 void PadPoll::Stick(int x) {
-    const bool left = x < -kDeadZone, right = x > kDeadZone;
+    const bool left = x < -kDeadZone;
+    const bool right = x > kDeadZone;
     // Pushing the stick over the dead zone counts as a press, so a flick between two polls steers.
     if (left && !stick_[0]) latched_[0] = true;
     if (right && !stick_[1]) latched_[1] = true;
