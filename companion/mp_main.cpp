@@ -2,6 +2,7 @@
 // setup.txt beside it), until "close" or its game is gone.
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -74,6 +75,54 @@ KeywordFile ReadKeywordFile(const std::string& path) {
     return k;
 }
 
+// The game tells the music level on our standard input, a socket or pipe of its own: lines
+// "level N", N from 0 (silent) to 100. Anything else there, a terminal or a file, is not the game's.
+class LevelChannel {
+public:
+    LevelChannel() {
+        struct stat st {};
+        if (fstat(0, &st) == 0 && (S_ISSOCK(st.st_mode) || S_ISFIFO(st.st_mode))) {
+            fd_ = 0;
+            fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    // Waits up to `ms` for news; the latest level told (0..100), or -1 when nothing new came.
+    int Wait(int ms) {
+        if (fd_ < 0) {
+            SleepMs(ms);
+            return -1;
+        }
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return -1;
+        char buf[256];
+        ssize_t n = read(fd_, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            fd_ = -1;  // the game closed its end: the level stays as it is
+            return -1;
+        }
+        int latest = -1;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buf[i] != '\n') {
+                if (line_.size() < 32) line_ += buf[i];
+                continue;
+            }
+            int v = -1;
+            if (line_.rfind("level ", 0) == 0 && line_.size() > 6 && line_.size() <= 9) {
+                v = 0;
+                for (size_t k = 6; k < line_.size() && v >= 0; ++k)
+                    v = line_[k] >= '0' && line_[k] <= '9' ? v * 10 + (line_[k] - '0') : -1;
+            }
+            if (v >= 0 && v <= 100) latest = v;
+            line_.clear();
+        }
+        return latest;
+    }
+
+private:
+    int fd_ = -1;
+    std::string line_;
+};
+
 // The audio thread: `userdata` points at the player, which is null until the device's rate is known.
 void FillAudio(void* userdata, Uint8* stream, int len) {
     synth::Player* p = *static_cast<synth::Player**>(userdata);
@@ -123,6 +172,7 @@ int main(int argc, char** argv) {
     // What the file says at start is the tune to begin with; a "close" left there by an earlier game
     // is history, not an order.
     KeywordFile seen = ReadKeywordFile(path);
+    LevelChannel levels;
     int tune = synth::TuneIndex(seen.keyword);
 
     // Tunes compile before the audio thread starts, so it never waits on that.
@@ -144,6 +194,9 @@ int main(int argc, char** argv) {
             // Opened paused: the player needs the device's rate before it can play.
             player = std::make_unique<synth::Player>(have.freq);
             if (tune >= 0) player->Request(tune);
+            // The level the game told at our start (muted, perhaps) holds from the first sample.
+            int level = levels.Wait(0);
+            if (level >= 0) player->SetLevel(static_cast<float>(level) / 100.0f);
             SDL_LockAudioDevice(device);
             current = player.get();
             SDL_UnlockAudioDevice(device);
@@ -152,9 +205,11 @@ int main(int argc, char** argv) {
     }
     if (device == 0) std::fprintf(stderr, "mp: no sound device (%s); the music stays silent\n", SDL_GetError());
 
-    // Poll the keyword file ten times a second; the audio thread does all the work in between.
+    // Poll the keyword file ten times a second, and hear the level in between; the audio thread
+    // does all the work.
     while (!gStop) {
-        SleepMs(100);
+        int level = levels.Wait(100);
+        if (level >= 0 && player) player->SetLevel(static_cast<float>(level) / 100.0f);
         if (gStop || getppid() != parent) break;
         KeywordFile now = ReadKeywordFile(path);
         if (now == seen) continue;

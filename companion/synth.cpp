@@ -504,7 +504,7 @@ void Player::Render(float* out, int n) {
         }
         // The player's music level, followed within about 50 ms so a change makes no click.
         double level = static_cast<double>(level_.load(std::memory_order_relaxed));
-        levelNow_ += std::clamp(level - levelNow_, -fadeLevel, fadeLevel);
+        levelNow_ = levelNow_ < 0.0 ? level : levelNow_ + std::clamp(level - levelNow_, -fadeLevel, fadeLevel);
         out[i] = Limit(static_cast<float>(mix * kMasterGain * gain_)) * static_cast<float>(levelNow_);
     }
 }

@@ -111,7 +111,7 @@ private:
     std::atomic<bool> closing_{false};
     std::atomic<bool> silent_{false};
     std::atomic<float> level_{1.0f};
-    double levelNow_ = 1.0;
+    double levelNow_ = -1.0;  // the level playing now; below 0 before the first sample: taken at once
 
     const std::vector<Tune>& tunes_;
     int current_ = -1;

@@ -108,7 +108,8 @@ public:
     virtual bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) = 0;
     virtual void PlayWave(const std::string& path) = 0;  // one channel: cuts what plays
     virtual void StopWave() = 0;
-    // No shell, no wait; `arg` is the program's one argument, none when empty.
+    // No shell, no wait; `arg` is the program's one argument, none when empty. The real platform
+    // tells the program (the music companion) the player's music level on its standard input.
     virtual bool Launch(const std::string& program, const std::string& arg) = 0;
     virtual bool OpenPage(const std::string& path) = 0;  // the player's browser, no wait
     virtual std::string TodayShortDate() = 0;            // the locale's short date

@@ -60,7 +60,10 @@ bool SavePngFile(const Image& img, const std::string& path) {
     return ok;
 }
 
-pid_t SpawnProgram(const std::string& program, const std::string& arg) {
+pid_t SpawnProgram(const std::string& program, const std::string& arg, int stdinFd) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&files, stdinFd, 0);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
@@ -73,9 +76,10 @@ pid_t SpawnProgram(const std::string& program, const std::string& arg) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     int rc = program.find('/') == std::string::npos
-                 ? posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ)
-                 : posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+                 ? posix_spawnp(&pid, program.c_str(), &files, &attr, argv.data(), environ)
+                 : posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&files);
     return rc == 0 ? pid : -1;
 }
 

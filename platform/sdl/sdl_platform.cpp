@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,7 @@ private:
 SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()) {}
 
 SdlPlatform::~SdlPlatform() {
+    if (musicLevelFd_ >= 0) close(musicLevelFd_);
     for (auto& kv : pads_) SDL_GameControllerClose(kv.second.controller);
     for (auto& kv : chunks_)
         if (kv.second) Mix_FreeChunk(kv.second);
@@ -301,6 +303,7 @@ void SdlPlatform::OpenAudio() {
     }
     Mix_AllocateChannels(1);
     audioUp_ = true;
+    ApplySoundLevels();
 }
 
 int64_t SdlPlatform::Tick() { return static_cast<int64_t>(SDL_GetTicks64()); }
@@ -354,6 +357,15 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                 if (!e.key.repeat) ToggleFullscreen();
                 lastKeyDown_ = 0;
                 lastKeyRepeat_ = false;
+                break;
+            }
+            // M switches the sound, except while the name box takes text, where M types.
+            if (kc == SDLK_m && !SDL_IsTextInputActive() && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+                if (!e.key.repeat) {
+                    settings_.muted = !settings_.muted;
+                    SaveSettingsNow();
+                    ApplySoundLevels();
+                }
                 break;
             }
             int code = 0;
@@ -440,10 +452,19 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                     ev.kind = K::Minimized;
                     pending_.push_back(ev);
+                    // A minimized game is silent until it is restored.
+                    if (ev.window == WindowId::Main) {
+                        minimized_ = true;
+                        ApplySoundLevels();
+                    }
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                     ev.kind = K::Restored;
                     pending_.push_back(ev);
+                    if (ev.window == WindowId::Main) {
+                        minimized_ = false;
+                        ApplySoundLevels();
+                    }
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     ev.kind = K::Close;
@@ -722,11 +743,37 @@ void SdlPlatform::StopWave() {
 
 // Launched programs are reaped one by one in the waits; SIGCHLD keeps its default, so the
 // processes SDL itself starts and waits for (its X11 message box) are left to SDL.
+// The program (the music companion) hears the music level on its standard input, a socket of
+// ours: one line "level N" (0..100) now and at every change.
 bool SdlPlatform::Launch(const std::string& program, const std::string& arg) {
     ReapChildren();
-    pid_t pid = SpawnProgram(program, arg);
+    int ends[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) ends[0] = ends[1] = -1;
+    pid_t pid = SpawnProgram(program, arg, ends[1]);
+    if (ends[1] >= 0) close(ends[1]);
     if (pid > 0) children_.push_back(pid);
+    // An earlier companion hears nothing more; it ends with its "close" or with the game.
+    if (musicLevelFd_ >= 0) close(musicLevelFd_);
+    musicLevelFd_ = pid > 0 ? ends[0] : -1;
+    if (pid <= 0 && ends[0] >= 0) close(ends[0]);
+    sentMusicLevel_ = -1;
+    ApplySoundLevels();
     return pid > 0;
+}
+
+// The effects' and the music's levels as the player set them, nothing while muted or minimized.
+void SdlPlatform::ApplySoundLevels() {
+    const bool silent = settings_.muted || minimized_;
+    const int effects = silent ? 0 : std::clamp(settings_.effectsLevel, 0, 100);
+    const int music = silent ? 0 : std::clamp(settings_.musicLevel, 0, 100);
+    if (audioUp_) Mix_Volume(-1, (effects * MIX_MAX_VOLUME + 50) / 100);
+    if (musicLevelFd_ >= 0 && music != sentMusicLevel_) {
+        std::string line = "level " + std::to_string(music) + "\n";
+        // Never blocks and never raises SIGPIPE: a companion that is gone just misses the line.
+        if (send(musicLevelFd_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+            static_cast<ssize_t>(line.size()))
+            sentMusicLevel_ = music;
+    }
 }
 
 bool SdlPlatform::OpenPage(const std::string& path) {

@@ -86,6 +86,7 @@ private:
     void ReapChildren();
     void SaveSettingsNow();
     void OpenControllers();
+    void ApplySoundLevels();
     void TranslatePad(const SDL_Event& e);
 
     std::string programDir_;
@@ -112,5 +113,8 @@ private:
         PadPoll poll;
     };
     std::map<int32_t, Pad> pads_;
+    bool minimized_ = false;       // the main window: silent while it is
+    int musicLevelFd_ = -1;        // the latest companion's standard input, which hears the music level
+    int sentMusicLevel_ = -1;      // the level it last heard
     std::vector<pid_t> children_;  // launched programs not yet reaped: the companion, the browser opener
 };

@@ -1,0 +1,165 @@
+// The sound switch and levels on the real platform, headless: M, the settings' levels, silence
+// while minimized, and the music level the companion hears on its standard input.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/posix/settings.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+
+namespace {
+
+class SdlSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        char dir[] = "/tmp/tb-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        settingsFile_ = dir_ + "/settings";
+    }
+    void TearDown() override {
+        platform.reset();
+        unlink(settingsFile_.c_str());
+        unlink((dir_ + "/heard").c_str());
+        rmdir(dir_.c_str());
+    }
+    void Start(const Settings& s) {
+        platform = std::make_unique<SdlPlatform>();
+        platform->UseSettings(s, settingsFile_);
+        std::string error;
+        ASSERT_TRUE(platform->Open(error)) << error;
+        Drain();
+    }
+    void Key(SDL_EventType type, SDL_Keycode sym, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = platform->SdlWindowId(WindowId::Main);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        e.key.keysym.sym = sym;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void PressM(bool repeat = false) {
+        Key(SDL_KEYDOWN, SDLK_m, repeat);
+        Key(SDL_KEYUP, SDLK_m);
+        Drain();
+    }
+    void Window(SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = platform->SdlWindowId(WindowId::Main);
+        e.window.event = static_cast<Uint8>(what);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        Drain();
+    }
+    int Drain() {
+        int n = 0;
+        InputEvent ev;
+        while (platform->NextEvent(ev)) ++n;
+        return n;
+    }
+    // The effects' volume, 0..MIX_MAX_VOLUME.
+    static int Effects() { return Mix_Volume(-1, -1); }
+    bool SavedMuted() {
+        std::string warning;
+        Settings s = LoadSettings(settingsFile_, warning);
+        EXPECT_EQ(warning, "");
+        return s.muted;
+    }
+    // What the launched program has written of what it heard, once it holds `want` (up to 5 s).
+    std::string Heard(const std::string& want) {
+        std::string text;
+        for (int i = 0; i < 100; ++i) {
+            std::ifstream f(dir_ + "/heard");
+            std::stringstream ss;
+            ss << f.rdbuf();
+            text = ss.str();
+            if (text == want) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return text;
+    }
+
+    std::unique_ptr<SdlPlatform> platform;
+    std::string dir_, settingsFile_;
+};
+
+// M switches the effects off and on and keeps the choice; a held M's repeats change nothing, and
+// while the name box takes text M types instead.
+TEST_F(SdlSoundTest, MSwitchesTheSoundAndKeepsTheChoiceExceptInTheNameBox) {
+    Start(Settings{});
+    ASSERT_EQ(Effects(), MIX_MAX_VOLUME);
+    PressM();
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_TRUE(SavedMuted());
+    PressM(true);
+    EXPECT_EQ(Effects(), 0) << "an auto-repeat of M switched the sound";
+    PressM();
+    EXPECT_EQ(Effects(), MIX_MAX_VOLUME);
+    EXPECT_FALSE(SavedMuted());
+
+    platform->SetTextInput(true);
+    Key(SDL_KEYDOWN, SDLK_m);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = platform->SdlWindowId(WindowId::Main);
+    SDL_strlcpy(t.text.text, "m", sizeof t.text.text);
+    ASSERT_EQ(SDL_PushEvent(&t), 1);
+    InputEvent ev;
+    ASSERT_TRUE(platform->NextEvent(ev));
+    EXPECT_EQ(ev.text, "m") << "M in the name box must type";
+    EXPECT_EQ(Effects(), MIX_MAX_VOLUME) << "M in the name box switched the sound";
+    platform->SetTextInput(false);
+}
+
+// The levels of the settings, --mute's silence, and silence while the window is minimized.
+TEST_F(SdlSoundTest, LevelsFromTheSettingsAndSilenceWhileMinimized) {
+    struct Case {
+        int effectsLevel;
+        bool muted;
+        int volume;
+    } cases[] = {{100, false, MIX_MAX_VOLUME}, {50, false, 64}, {0, false, 0}, {100, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("effects level " + std::to_string(c.effectsLevel) + (c.muted ? ", muted" : ""));
+        Settings s;
+        s.effectsLevel = c.effectsLevel;
+        s.muted = c.muted;
+        Start(s);
+        EXPECT_EQ(Effects(), c.volume);
+        Window(SDL_WINDOWEVENT_MINIMIZED);
+        EXPECT_EQ(Effects(), 0) << "sound while minimized";
+        Window(SDL_WINDOWEVENT_RESTORED);
+        EXPECT_EQ(Effects(), c.volume) << "after the restore";
+        platform.reset();
+    }
+}
+
+// The companion hears the music level on its standard input: at its start and at every change.
+TEST_F(SdlSoundTest, TheLaunchedCompanionHearsTheMusicLevel) {
+    Settings s;
+    s.musicLevel = 70;
+    Start(s);
+    // tee stands in for the companion: it writes what it hears to the file it is given.
+    ASSERT_TRUE(platform->Launch("tee", dir_ + "/heard"));
+    EXPECT_EQ(Heard("level 70\n"), "level 70\n");
+    PressM();
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    PressM();
+    EXPECT_EQ(Heard("level 70\nlevel 0\n"), "level 70\nlevel 0\n") << "muted, then unmuted while minimized";
+    Window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(Heard("level 70\nlevel 0\nlevel 70\n"), "level 70\nlevel 0\nlevel 70\n");
+}
+
+}  // namespace
