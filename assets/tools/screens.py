@@ -244,6 +244,50 @@ def button(c, name, rect):
     assert group <= w - 4, name
 
 
+# the controls, as the title's bottom line shows them: (keys, what they do); '<' and '>' are arrows
+CONTROLS = [(['<', '>'], 'steer'), (['Space'], 'depth charge'), (['Esc'], 'pause'), (['F11'], 'fullscreen'),
+            (['M'], 'sound')]
+
+
+def keycap(c, x, y, label):
+    """A small light key with its label, 11 pixels tall; returns its width."""
+    w = 11 if label in '<>' else pixfont.text_width(label) + 6
+    c.poly(rounded_rect_pts(x, y, w, 11, 2), vgrad(y, y + 11, [(0, (250, 252, 255)), (1, (186, 198, 220))]))
+    c.polyline(rounded_rect_pts(x + 0.5, y + 0.5, w - 1, 10, 1.5) + [(x + w - 2, y + 0.5)], (40, 56, 96), width=1.0)
+    c.line(x + 2, y + 10, x + w - 2, y + 10, (120, 134, 164), width=1.0)
+    ink = (16, 26, 56)
+    if label == '<':
+        c.poly([(x + 7.5, y + 2.5), (x + 7.5, y + 8.5), (x + 3, y + 5.5)], ink)
+    elif label == '>':
+        c.poly([(x + 3.5, y + 2.5), (x + 3.5, y + 8.5), (x + 8, y + 5.5)], ink)
+    else:
+        pixfont.draw_text(c, x + 3, y + 2, label, ink)
+    return w
+
+
+def controls_line(c, y):
+    """One line at the bottom of the title: each key as a key cap, what it does beside it."""
+    gap_key, gap_word, gap_item = 2, 4, 9
+    widths = []
+    for keys, words in CONTROLS:
+        keys_w = sum(11 if k in '<>' else pixfont.text_width(k) + 6 for k in keys) + gap_key * (len(keys) - 1)
+        widths.append(keys_w + gap_word + pixfont.text_width(words))
+    total = sum(widths) + gap_item * (len(widths) - 1)
+    x = CENTER - total // 2
+    plate = (x - 5, y - 3, total + 10, 17)
+    c.poly(rounded_rect_pts(*plate, 5), (6, 16, 40, 200))
+    c.polyline(rounded_rect_pts(plate[0] + 0.5, plate[1] + 0.5, plate[2] - 1, plate[3] - 1, 4.5) + [(plate[0] + 5, plate[1] + 0.5)],
+               (110, 150, 210), width=1.0, opacity=0.7)
+    for (keys, words), w in zip(CONTROLS, widths):
+        kx = x
+        for k in keys:
+            kx += keycap(c, kx, y, k) + gap_key
+        kx += gap_word - gap_key
+        pixfont.draw_text(c, kx, y + 2, words, (255, 255, 255))
+        x += w + gap_item
+    assert plate[0] >= 2 and plate[0] + plate[2] <= 398, plate
+
+
 def title():
     c = Canvas(SW, SH, (0, 0, 0, 255))
     c.rect(0, 0, SW, 200, vgrad(0, 200, [(0, (14, 30, 76)), (0.55, (40, 90, 160)), (1, (110, 170, 226))], 14))
@@ -253,6 +297,7 @@ def title():
     for name, rect in BUTTONS:
         button(c, name, rect)
     patrol_scene(c, 200)
+    controls_line(c, 341)
     return c
 
 
