@@ -506,9 +506,13 @@ bool SdlPlatform::NextEvent(InputEvent& ev) {
 }
 
 void SdlPlatform::ReapChildren() {
-    std::erase_if(children_, [](pid_t pid) {
+    std::erase_if(children_, [this](pid_t pid) {
         int status = 0;
         pid_t r = waitpid(pid, &status, WNOHANG);
+        // The opener found no browser (xdg-open says so by its status): the player learns where
+        // the page is.
+        if (r == pid && pid == pageOpener_ && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            std::fprintf(stderr, "tidebreaker: no browser opened the game's page; it is %s\n", pagePath_.c_str());
         return r == pid || (r < 0 && errno == ECHILD);
     });
 }
@@ -780,6 +784,9 @@ bool SdlPlatform::OpenPage(const std::string& path) {
     ReapChildren();
     pid_t pid = SpawnProgram("xdg-open", path);
     if (pid > 0) children_.push_back(pid);
+    else std::fprintf(stderr, "tidebreaker: cannot start xdg-open to show the game's page; it is %s\n", path.c_str());
+    pageOpener_ = pid;
+    pagePath_ = path;
     return pid > 0;
 }
 std::string SdlPlatform::TodayShortDate() { return ShortDateToday(); }

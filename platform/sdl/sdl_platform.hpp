@@ -113,8 +113,10 @@ private:
         PadPoll poll;
     };
     std::map<int32_t, Pad> pads_;
-    bool minimized_ = false;       // the main window: silent while it is
-    int musicLevelFd_ = -1;        // the latest companion's standard input, which hears the music level
-    int sentMusicLevel_ = -1;      // the level it last heard
+    bool minimized_ = false;   // the main window: silent while it is
+    int musicLevelFd_ = -1;    // the latest companion's standard input, which hears the music level
+    int sentMusicLevel_ = -1;  // the level it last heard
+    pid_t pageOpener_ = -1;    // the latest xdg-open, and the page it was given
+    std::string pagePath_;
     std::vector<pid_t> children_;  // launched programs not yet reaped: the companion, the browser opener
 };
