@@ -40,7 +40,8 @@ TEST(SdlPage, WithoutOpenerOrBrowserOneLineNamesThePage) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(platform->OpenPage(page), c.status >= 0);
         // The opener is reaped in the waits.
-        for (int64_t end = platform->Tick() + 1500; platform->Tick() < end;) platform->WaitUntil(platform->Tick() + 100);
+        for (int64_t end = platform->Tick() + 1500; platform->Tick() < end;)
+            platform->WaitUntil(platform->Tick() + 100);
         std::string err = testing::internal::GetCapturedStderr();
         setenv("PATH", oldPath.c_str(), 1);
         if (c.told) {

@@ -1,0 +1,90 @@
+// The game itself with a game controller: SDL's virtual joystick, plugged in, pressed and pulled
+// out by lines on standard input, for the real-window test of the controller. Lines:
+//   plug | unplug | down BUTTON | up BUTTON | press BUTTON | stick X
+// BUTTON is a, start, left or right (the d-pad); X is the left stick, -32768..32767. It must lie in
+// a program folder, beside the pictures, as the game does.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/sdl/sdl_platform.hpp"
+#include "runtime/frame_loop.hpp"
+#include "runtime/startup.hpp"
+#include "runtime/windows.hpp"
+#include "state/game.hpp"
+
+namespace {
+
+int Button(const std::string& name) {
+    if (name == "a") return SDL_CONTROLLER_BUTTON_A;
+    if (name == "start") return SDL_CONTROLLER_BUTTON_START;
+    if (name == "left") return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    if (name == "right") return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    return -1;
+}
+
+// Reads the orders until standard input ends; SDL's joystick calls lock for themselves.
+void Drive() {
+    int index = -1;
+    SDL_Joystick* stick = nullptr;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string what, arg;
+        words >> what >> arg;
+        if (what == "plug" && !stick) {
+            SDL_VirtualJoystickDesc desc;
+            SDL_zero(desc);
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            desc.name = "pad_player";
+            index = SDL_JoystickAttachVirtualEx(&desc);
+            stick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+            if (!stick) std::fprintf(stderr, "pad_player: no virtual controller: %s\n", SDL_GetError());
+        } else if (what == "unplug" && stick) {
+            SDL_JoystickClose(stick);
+            SDL_JoystickDetachVirtual(index);
+            stick = nullptr;
+        } else if ((what == "down" || what == "up" || what == "press") && stick && Button(arg) >= 0) {
+            if (what != "up") SDL_JoystickSetVirtualButton(stick, Button(arg), 1);
+            if (what == "press") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (what != "down") SDL_JoystickSetVirtualButton(stick, Button(arg), 0);
+        } else if (what == "stick" && stick) {
+            SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(std::atoi(arg.c_str())));
+        } else {
+            std::fprintf(stderr, "pad_player: cannot do '%s' now\n", line.c_str());
+        }
+        // The game's thread sees the change at its next look at SDL's events.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
+}
+
+}  // namespace
+
+int main() {
+    // No window manager gives the window the keyboard focus, without which SDL holds back a
+    // controller's input.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    auto platform = std::make_unique<SdlPlatform>();
+    std::string error;
+    if (!platform->Open(error)) {
+        std::fprintf(stderr, "pad_player: %s\n", error.c_str());
+        return 1;
+    }
+    auto game = std::make_unique<Game>(*platform);
+    ConnectWindows(*game);
+    if (!LoadResources(*game)) return 1;
+    std::thread(Drive).detach();
+    return RunProgram(*game);
+}
