@@ -23,7 +23,7 @@ void PrintUsage(FILE* out) {
         "                 that fits three quarters of the screen's height)\n"
         "  --fullscreen   play on the whole screen (F11 or Alt+Enter switches while playing)\n"
         "  --windowed     play in a window\n"
-        "  --mute         start with the sound off\n"
+        "  --mute         start with the sound off (M switches it while playing)\n"
         "  --help         show this help and end\n"
         "  --version      show the version and end\n"
         "\n"
