@@ -1,0 +1,265 @@
+#include "platform/replay/replaying_platform.hpp"
+
+#include <utility>
+
+ReplayingPlatform::ReplayingPlatform(Platform& inner, Recording recording, Options options)
+    : inner_(inner), rec_(std::move(recording)), opt_(std::move(options)) {
+    lastWait_ = rec_.entries.size();
+    for (size_t i = rec_.entries.size(); i-- > 0;) {
+        if (rec_.entries[i].what == Answer::Wait) {
+            lastWait_ = i;
+            break;
+        }
+    }
+}
+
+const ReplayEntry& ReplayingPlatform::Take(Answer want) {
+    const std::string n = std::to_string(served_ + 1);
+    if (at_ >= rec_.entries.size())
+        throw ReplayMismatch(std::string("at answer ") + n + " the game asked for " + AnswerName(want) +
+                             ", past the recording's end: this program is not the one it was recorded with");
+    const ReplayEntry& e = rec_.entries[at_];
+    if (e.what != want)
+        throw ReplayMismatch(std::string("at answer ") + n + " the game asked for " + AnswerName(want) +
+                             " where the recording holds " + AnswerName(e.what) +
+                             ": this program is not the one it was recorded with");
+    ++served_;
+    if (++used_ >= e.count) {
+        ++at_;
+        used_ = 0;
+    }
+    return e;
+}
+
+const std::string& ReplayingPlatform::TakeString(Answer want) {
+    return rec_.strings[static_cast<size_t>(Take(want).value)];
+}
+
+// The player may end the show at any time: Esc, or a close box. Everything else they do is ignored.
+void ReplayingPlatform::WatchPlayer() {
+    if (!opt_.realPace) return;
+    InputEvent ev;
+    while (inner_.NextEvent(ev)) {
+        if ((ev.kind == InputEvent::Kind::KeyPress && ev.code == 27) || ev.kind == InputEvent::Kind::Close)
+            stopped_ = true;
+    }
+    if (stopped_ && mode_ == Mode::Replay) {
+        mode_ = Mode::Ending;
+        endReal_ = inner_.Tick();
+    }
+}
+
+// Holds the recorded moment back until as much real time has passed as had in the game.
+void ReplayingPlatform::Pace(int64_t tick) {
+    if (!opt_.realPace || mode_ != Mode::Replay) return;
+    if (!paceStarted_) {
+        paceStarted_ = true;
+        paceOffset_ = inner_.Tick() - tick;
+    }
+    const int64_t due = tick + paceOffset_;
+    WatchPlayer();
+    while (mode_ == Mode::Replay && inner_.Tick() < due) {
+        inner_.WaitUntil(due);
+        WatchPlayer();
+    }
+}
+
+void ReplayingPlatform::EndReplay() {
+    if (opt_.liveAfter) {
+        // The game's last wait lasted until the program's end.
+        if (rec_.ended && rec_.endTick > tick_ && opt_.tickServed) opt_.tickServed(rec_.endTick);
+        mode_ = Mode::Live;
+        return;
+    }
+    // The last picture stays until the player has seen enough.
+    while (!stopped_ && opt_.realPace) {
+        inner_.WaitUntil(-1);
+        WatchPlayer();
+    }
+    mode_ = Mode::Ending;
+    endReal_ = inner_.Tick();
+}
+
+bool ReplayingPlatform::Inside(const std::string& path) {
+    const std::string dir = inner_.DataDir() + "/";
+    return path.compare(0, dir.size(), dir) == 0 && path.find("/../") == std::string::npos;
+}
+
+int64_t ReplayingPlatform::Tick() {
+    if (mode_ == Mode::Live) return inner_.Tick();
+    if (mode_ == Mode::Ending) return tick_ + (opt_.realPace ? inner_.Tick() - endReal_ : 0);
+    tick_ += Take(Answer::Tick).value;
+    if (opt_.tickServed) opt_.tickServed(tick_);
+    Pace(tick_);
+    return tick_;
+}
+
+bool ReplayingPlatform::KeyHeld(PollKey k) {
+    if (mode_ == Mode::Live) return inner_.KeyHeld(k);
+    if (mode_ == Mode::Ending) return false;
+    const ReplayEntry& e = Take(Answer::KeyHeld);
+    if (e.value / 2 != static_cast<int>(k))
+        throw ReplayMismatch("at answer " + std::to_string(served_) + " the game polled key " +
+                             std::to_string(static_cast<int>(k)) + " where the recording polled key " +
+                             std::to_string(e.value / 2) + ": this program is not the one it was recorded with");
+    return e.value % 2 != 0;
+}
+
+bool ReplayingPlatform::NextEvent(InputEvent& ev) {
+    if (mode_ == Mode::Live) return inner_.NextEvent(ev);
+    WatchPlayer();
+    if (mode_ == Mode::Ending) {
+        // The game's own way out: its close box.
+        if (closeGiven_) return false;
+        closeGiven_ = true;
+        ev = InputEvent{};
+        ev.kind = InputEvent::Kind::Close;
+        ev.window = WindowId::Main;
+        return true;
+    }
+    const ReplayEntry& e = Take(Answer::NextEvent);
+    if (e.value < 0) return false;
+    const RecordedEvent& r = rec_.events[static_cast<size_t>(e.value)];
+    Pace(r.tick);
+    ev = r.ev;
+    return true;
+}
+
+void ReplayingPlatform::WaitUntil(int64_t until) {
+    if (mode_ == Mode::Live) {
+        inner_.WaitUntil(until);
+        return;
+    }
+    if (mode_ == Mode::Ending) {
+        // The close is pending until the game serves it; after that nothing is left to wait for.
+        if (!closeGiven_ || !opt_.realPace) return;
+        inner_.WaitUntil(inner_.Tick() + 100);
+        WatchPlayer();
+        return;
+    }
+    const bool last = at_ == lastWait_ && used_ + 1 == rec_.entries[at_].count;
+    Take(Answer::Wait);
+    if (!last && opt_.beforeWait) opt_.beforeWait();
+    // The script's changes made while the game waited, in their order.
+    while (mode_ == Mode::Replay && at_ < rec_.entries.size() && rec_.entries[at_].what == Answer::Script) {
+        const std::string& change = TakeString(Answer::Script);
+        if (opt_.scriptChange) opt_.scriptChange(change);
+    }
+    if (!last) return;
+    EndReplay();
+    if (mode_ == Mode::Live) inner_.WaitUntil(until);
+}
+
+uint64_t ReplayingPlatform::SeedEntropy() {
+    if (mode_ == Mode::Live) return inner_.SeedEntropy();
+    if (mode_ == Mode::Ending) return 0;
+    return static_cast<uint64_t>(Take(Answer::Entropy).value);
+}
+
+TextImage ReplayingPlatform::RenderText(const FontSpec& font, const std::string& utf8) {
+    if (mode_ != Mode::Replay) return inner_.RenderText(font, utf8);
+    return rec_.images[static_cast<size_t>(Take(Answer::RenderText).value)];
+}
+
+int ReplayingPlatform::TextWidth(const FontSpec& font, const std::string& utf8) {
+    if (mode_ != Mode::Replay) return inner_.TextWidth(font, utf8);
+    return static_cast<int>(Take(Answer::TextWidth).value);
+}
+
+int ReplayingPlatform::TextHeight(const FontSpec& font) {
+    if (mode_ != Mode::Replay) return inner_.TextHeight(font);
+    return static_cast<int>(Take(Answer::TextHeight).value);
+}
+
+// Pictures come from this program's own folder; the recording holds only what they were, so a
+// replay with other pictures stops rather than show another game.
+bool ReplayingPlatform::LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) {
+    bool ok = inner_.LoadPicture(path, out, error);
+    if (mode_ != Mode::Replay) return ok;
+    const RecordedPicture& p = rec_.pictures[static_cast<size_t>(Take(Answer::Picture).value)];
+    if (ok != p.ok || (ok && (out.width != p.width || out.height != p.height ||
+                              Crc32(out.rgba.data(), out.rgba.size()) != p.crc)))
+        throw ReplayMismatch(path + " is not the picture the game was recorded with");
+    return ok;
+}
+
+bool ReplayingPlatform::Launch(const std::string& program, const std::string& arg) {
+    if (mode_ == Mode::Live) return inner_.Launch(program, arg);
+    if (mode_ == Mode::Ending) return false;
+    bool r = TakeFlag(Answer::Launch);
+    // The simulation only notes a launch; a real one would start the music companion again.
+    if (opt_.liveAfter) inner_.Launch(program, arg);
+    return r;
+}
+
+bool ReplayingPlatform::OpenPage(const std::string& path) {
+    if (mode_ == Mode::Live) return inner_.OpenPage(path);
+    if (mode_ == Mode::Ending) return false;
+    bool r = TakeFlag(Answer::OpenPage);
+    if (opt_.liveAfter) inner_.OpenPage(path);
+    return r;
+}
+
+std::string ReplayingPlatform::TodayShortDate() {
+    if (mode_ == Mode::Live) return inner_.TodayShortDate();
+    if (mode_ == Mode::Ending) return "";
+    return TakeString(Answer::Date);
+}
+
+bool ReplayingPlatform::IsOnlyInstance() {
+    if (mode_ == Mode::Live) return inner_.IsOnlyInstance();
+    if (mode_ == Mode::Ending) return true;
+    return TakeFlag(Answer::OnlyInstance);
+}
+
+bool ReplayingPlatform::InstalledCopy() {
+    if (mode_ == Mode::Live) return inner_.InstalledCopy();
+    if (mode_ == Mode::Ending) return false;
+    return TakeFlag(Answer::Installed);
+}
+
+// The recorded files are given back; the player's files here are never read or written.
+bool ReplayingPlatform::ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) {
+    bytes.clear();
+    if (mode_ == Mode::Live) return Inside(path) && inner_.ReadOrCreateFile(path, bytes, max);
+    if (mode_ == Mode::Ending) return false;
+    const RecordedFile& f = rec_.files[static_cast<size_t>(Take(Answer::ReadFile).value)];
+    bytes = f.bytes.substr(0, max);
+    return f.ok;
+}
+
+void ReplayingPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
+    if (mode_ == Mode::Live) {
+        if (Inside(path)) inner_.ReplaceFile(path, bytes);
+        return;
+    }
+    if (mode_ == Mode::Replay) Take(Answer::ReplaceFile);
+}
+
+bool ReplayingPlatform::WriteWholeFile(const std::string& path, const std::string& bytes) {
+    if (mode_ == Mode::Live) return Inside(path) && inner_.WriteWholeFile(path, bytes);
+    if (mode_ == Mode::Ending) return false;
+    return TakeFlag(Answer::WriteFile);
+}
+
+bool ReplayingPlatform::FileWritable(const std::string& path) {
+    if (mode_ == Mode::Live) return Inside(path) && inner_.FileWritable(path);
+    if (mode_ == Mode::Ending) return false;
+    return TakeFlag(Answer::FileWritable);
+}
+
+bool ReplayingPlatform::FolderTakesFiles(const std::string& dir) {
+    if (mode_ == Mode::Live) return Inside(dir + "/") && inner_.FolderTakesFiles(dir);
+    if (mode_ == Mode::Ending) return false;
+    return TakeFlag(Answer::FolderTakesFiles);
+}
+
+std::string ReplayingPlatform::UserDataFolder() {
+    if (mode_ != Mode::Replay) return "";
+    return TakeString(Answer::UserDataFolder);
+}
+
+std::string ReplayingPlatform::UserRuntimeFolder() {
+    if (mode_ != Mode::Replay) return "";
+    return TakeString(Answer::UserRuntimeFolder);
+}
