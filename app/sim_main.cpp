@@ -1,8 +1,10 @@
 // tidebreaker-sim: runs the game's own code on the simulated platform from a scenario script.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,7 +12,11 @@
 #include <string>
 
 #include "platform/common/system.hpp"
+#include "platform/replay/recording_platform.hpp"
+#include "platform/replay/recordings.hpp"
+#include "platform/replay/replaying_platform.hpp"
 #include "platform/sim/sim_platform.hpp"
+#include "runtime/events.hpp"
 #include "runtime/frame_loop.hpp"
 #include "runtime/startup.hpp"
 #include "runtime/windows.hpp"
@@ -20,14 +26,39 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    std::string dir, script;
+    std::string dir, script, recordFile, replayFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--dir" && i + 1 < argc) dir = argv[++i];
+        else if (a == "--record" && i + 1 < argc && replayFile.empty()) recordFile = argv[++i];
+        else if (a == "--replay" && i + 1 < argc && recordFile.empty()) replayFile = argv[++i];
         else if (a == "--help" || a == "-h" || (!a.empty() && a[0] == '-') || !script.empty()) {
-            std::fprintf(stderr, "usage: tidebreaker-sim [--dir DIR] [SCRIPT]\n");
+            std::fprintf(stderr,
+                         "usage: tidebreaker-sim [--dir DIR] [--record FILE] [SCRIPT]\n"
+                         "       tidebreaker-sim [--dir DIR] --replay FILE [SCRIPT]\n"
+                         "  --record FILE  record the run's platform answers and the script's changes\n"
+                         "  --replay FILE  replay a recording, then run SCRIPT on the state it ends in; the\n"
+                         "                 script's leading `check on` judges every frame of the replay\n");
             return 2;
         } else script = a;
+    }
+    Recording recording;
+    if (!replayFile.empty()) {
+        std::string error;
+        if (!LoadRecording(replayFile, recording, error)) {
+            std::fprintf(stderr, "tidebreaker-sim: %s\n", error.c_str());
+            return 2;
+        }
+        if (!recording.ended)
+            std::fprintf(stderr,
+                         "tidebreaker-sim: %s breaks off (its game did not end normally): replaying it up to "
+                         "its last whole moment\n",
+                         replayFile.c_str());
+    }
+    std::FILE* recordTo = nullptr;
+    if (!recordFile.empty() && !(recordTo = OpenRecordingFile(recordFile))) {
+        std::fprintf(stderr, "tidebreaker-sim: cannot write %s: %s\n", recordFile.c_str(), std::strerror(errno));
+        return 2;
     }
     bool temporary = dir.empty();
     if (temporary) {
@@ -58,15 +89,43 @@ int main(int argc, char** argv) {
     int status;
     {
         auto sim = std::make_unique<SimPlatform>(ExecutableDir(), dir);
-        auto game = std::make_unique<Game>(*sim);
+        std::unique_ptr<RecordingPlatform> recorder;
+        std::unique_ptr<ReplayingPlatform> replayer;
+        std::unique_ptr<ScriptRunner> runner;
+        Platform* platform = sim.get();
+        if (recordTo) {
+            recorder = std::make_unique<RecordingPlatform>(*sim, recordTo, 1);
+            platform = recorder.get();
+        } else if (!replayFile.empty()) {
+            // The game hears the recording; the script hears the game only once it is over.
+            ReplayingPlatform::Options o;
+            o.liveAfter = true;
+            o.beforeWait = [&runner] { runner->BeforeWait(); };
+            o.scriptChange = [&runner](const std::string& change) { runner->ApplyChange(change); };
+            o.tickServed = [s = sim.get()](int64_t tick) { s->tick = tick; };
+            replayer = std::make_unique<ReplayingPlatform>(*sim, std::move(recording), std::move(o));
+            platform = replayer.get();
+        }
+        auto game = std::make_unique<Game>(*platform);
         ConnectWindows(*game);
-        ScriptRunner runner(*game, *sim, in);
-        sim->driver = &runner;
-        if (!LoadResources(*game)) {
+        runner = std::make_unique<ScriptRunner>(*game, *sim, in);
+        if (recorder) runner->onSet = [r = recorder.get()](const std::string& change) { r->Note(change); };
+        sim->driver = runner.get();
+        try {
+            if (replayer) runner->RunPrelude();
+            if (!LoadResources(*game)) {
+                status = 2;
+            } else {
+                status = RunProgram(*game);
+                if (status == 0) status = runner->Status();
+            }
+        } catch (const ProgramExit& e) { status = e.status; } catch (const ReplayMismatch& e) {
+            std::fprintf(stderr, "tidebreaker-sim: %s: %s\n", replayFile.c_str(), e.what());
             status = 2;
-        } else {
-            status = RunProgram(*game);
-            if (status == 0) status = runner.Status();
+        }
+        if (recorder && !recorder->Finish()) {
+            std::fprintf(stderr, "tidebreaker-sim: %s could not be written completely\n", recordFile.c_str());
+            if (status == 0) status = 2;
         }
     }
     if (temporary) {

@@ -92,6 +92,29 @@ bool ParseStick(const std::string& s, int& out) {
     return true;
 }
 
+// The runner looks at the game without the game noticing: its own questions (the checker's tick, a
+// screenshot, a print) go to the simulation itself, and the painter's text cache is left as it was.
+// A recording of the run then holds only what the game itself asked, and a replay of it, with or
+// without these looks, asks the same.
+class Aside {
+public:
+    Aside(Game& g, Platform& sim, bool keepPainter) : g_(g), was_(g.platform) {
+        g_.platform = &sim;
+        if (keepPainter) painter_ = std::make_unique<PainterState>(g.painter);
+    }
+    ~Aside() {
+        g_.platform = was_;
+        if (painter_) g_.painter = std::move(*painter_);
+    }
+    Aside(const Aside&) = delete;
+    Aside& operator=(const Aside&) = delete;
+
+private:
+    Game& g_;
+    Platform* was_;
+    std::unique_ptr<PainterState> painter_;
+};
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Game& g, SimPlatform& sim, std::istream& script, RunnerLimits limits)
@@ -104,6 +127,7 @@ void ScriptRunner::Fail(const std::string& message) {
 
 // The simulated game waits once after every frame, so this sees each frame's result.
 void ScriptRunner::BeforeWait() {
+    Aside aside(g_, sim_, false);
     if (checkOn_) {
         std::string broken = checker_.Observe(g_);
         if (!broken.empty()) Fail("invariant: " + broken);
@@ -144,8 +168,7 @@ void ScriptRunner::Act() {
     if (mode_ == Mode::Frames && g_.loop.frames < framesGoal_) Fail("no frame ran within 60 s of simulated time");
     mode_ = Mode::Commands;
     std::string raw;
-    while (std::getline(in_, raw)) {
-        ++lineNo_;
+    while (NextLine(raw)) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
@@ -153,6 +176,39 @@ void ScriptRunner::Act() {
         if (mode_ != Mode::Commands) return;
     }
     throw ProgramExit{Status()};
+}
+
+bool ScriptRunner::NextLine(std::string& raw) {
+    if (hasPending_) {
+        raw = pending_;
+        hasPending_ = false;
+        return true;
+    }
+    if (!std::getline(in_, raw)) return false;
+    ++lineNo_;
+    return true;
+}
+
+void ScriptRunner::RunPrelude() {
+    std::string raw;
+    while (NextLine(raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string line = Trim(raw), cmd, rest;
+        if (line.empty() || line[0] == '#') continue;
+        Split(line, cmd, rest);
+        if (cmd != "check") {
+            pending_ = raw;
+            hasPending_ = true;
+            return;
+        }
+        Execute(line);
+    }
+}
+
+void ScriptRunner::ApplyChange(const std::string& change) {
+    std::string expr, value, err;
+    Split(change, expr, value);
+    if (!WriteName(g_, sim_, expr, value, err)) Fail("the recording's change " + change + ": " + err);
 }
 
 void ScriptRunner::InputKey(const std::string& key, bool down, bool up, bool repeat) {
@@ -325,7 +381,10 @@ bool ScriptRunner::Execute(const std::string& line) {
     if (cmd == "check") {
         // Invariants after every frame from here on; a broken one ends the run with status 2.
         if (rest != "on" && rest != "off") Fail("check takes on or off");
-        if (rest == "on" && !checkOn_) checker_.Start(g_);
+        if (rest == "on" && !checkOn_) {
+            Aside aside(g_, sim_, false);
+            checker_.Start(g_);
+        }
         checkOn_ = rest == "on";
         return false;
     }
@@ -337,6 +396,7 @@ bool ScriptRunner::Execute(const std::string& line) {
         return false;
     }
     if (cmd == "print") {
+        Aside aside(g_, sim_, true);
         std::istringstream words(rest);
         std::string expr, value;
         if (rest.empty()) Fail("print needs a name");
@@ -352,12 +412,14 @@ bool ScriptRunner::Execute(const std::string& line) {
         Split(rest, expr, value);
         if (expr.empty()) Fail("set needs a name");
         if (!WriteName(g_, sim_, expr, value, err)) Fail(err);
+        if (onSet) onSet(expr + " " + value);
         return false;
     }
     if (cmd == "expect") {
         std::string expr, want, got;
         Split(rest, expr, want);
         if (expr.empty()) Fail("expect needs a name");
+        Aside aside(g_, sim_, true);
         if (!ReadPlayed(expr, got) && !ReadName(g_, sim_, expr, got, err)) Fail(err);
         if (got != want) {
             std::fprintf(stderr, "line %d: expect %s: wanted %s, got %s\n", lineNo_, expr.c_str(), want.c_str(),
@@ -374,6 +436,7 @@ bool ScriptRunner::Execute(const std::string& line) {
         Split(rest, first, file);
         bool high = first == "frmHigh" && !file.empty();
         if (!high) file = rest;
+        Aside aside(g_, sim_, true);
         if (!SavePngFile(high ? ComposeHighWindow(g_) : ComposeMainWindow(g_), file)) Fail("cannot write " + file);
         return false;
     }

@@ -1,6 +1,7 @@
 // Reads a scenario script and drives the simulated game with it (tidebreaker-sim).
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <set>
@@ -25,10 +26,17 @@ public:
     MAY_NOT_RETURN void Act() override;
     MAY_NOT_RETURN void BeforeWait() override;
     int Status() const { return failed_ ? 1 : 0; }
+    // Runs the script's leading `check` lines now, before the game starts (a replay's checker).
+    MAY_NOT_RETURN void RunPrelude();
+    // Applies a recorded `set NAME VALUE` change ("NAME VALUE") as the script once did.
+    MAY_NOT_RETURN void ApplyChange(const std::string& change);
+    // Told of every change `set` makes, so a recording can hold it.
+    std::function<void(const std::string&)> onSet;
 
 private:
     enum class Mode { Commands, Wait, Frames };
     int64_t ScriptLimit();
+    bool NextLine(std::string& raw);
     [[noreturn]] void Fail(const std::string& message);
     // Each ends the run (Fail) on a bad command.
     MAY_NOT_RETURN bool Execute(const std::string& line);  // true when the game must run before the next command
@@ -39,6 +47,8 @@ private:
     Game& g_;
     SimPlatform& sim_;
     std::istream& in_;
+    std::string pending_;  // a line read ahead by RunPrelude
+    bool hasPending_ = false;
     int lineNo_ = 0;
     bool failed_ = false;
     Mode mode_ = Mode::Commands;
