@@ -4,13 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "app/replay_options.hpp"
 #include "platform/posix/files.hpp"
 #include "platform/posix/settings.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "runtime/frame_loop.hpp"
-#include "runtime/startup.hpp"
-#include "runtime/windows.hpp"
-#include "state/game.hpp"
 
 namespace {
 
@@ -24,11 +21,14 @@ void PrintUsage(FILE* out) {
         "  --fullscreen   play on the whole screen (F11 or Alt+Enter switches while playing)\n"
         "  --windowed     play in a window\n"
         "  --mute         start with the sound off (M switches it while playing)\n"
+        "  --record FILE  record this run into FILE (see Recordings below)\n"
+        "  --replay FILE  watch a recorded run in the window; Esc or the close box stops it\n"
         "  --help         show this help and end\n"
         "  --version      show the version and end\n"
         "\n"
         "The choices given here are remembered for the next start.\n",
         out);
+    std::fputs(ReplayHelp().c_str(), out);
 }
 
 // Where the player's files are, as the game will look for them; nothing is made on disk.
@@ -64,8 +64,13 @@ int main(int argc, char** argv) {
     std::string warning;
     Settings settings = LoadSettings(settingsFile, warning);
     const Settings fromFile = settings;
+    ReplayOptions replay;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+        std::string arg = argv[i], why;
+        if (int taken = TakeReplayOption(argc, argv, i, replay, why)) {
+            if (taken < 0) return BadUsage(why);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             PrintFiles();
@@ -92,16 +97,21 @@ int main(int argc, char** argv) {
         }
     }
     if (!warning.empty()) std::fprintf(stderr, "tidebreaker: %s; using the default settings\n", warning.c_str());
+    std::string error;
+    if (!PrepareReplayOptions(replay, error)) {
+        std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
+        return 2;
+    }
 
     auto platform = std::make_unique<SdlPlatform>();
-    std::string error;
     if (!platform->HasDisplay(error)) {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;
     }
     // A second instance of the same user leaves before any window shows, and the first plays on
-    // undisturbed; only the terminal hears why this start ended.
-    if (!platform->IsOnlyInstance()) {
+    // undisturbed; only the terminal hears why this start ended. Watching a recording changes no
+    // file of the player's, so it may run beside a game.
+    if (replay.replay.empty() && !platform->IsOnlyInstance()) {
         std::fprintf(stderr, "tidebreaker: the game is already running\n");
         return 0;
     }
@@ -112,8 +122,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;
     }
-    auto game = std::make_unique<Game>(*platform);
-    ConnectWindows(*game);
-    if (!LoadResources(*game)) return 1;
-    return RunProgram(*game);
+    return PlayOrReplay(*platform, replay);
 }
