@@ -240,8 +240,8 @@ std::string InvariantChecker::Observe(const Game& g) {
     last_ = std::move(now);
     if (!broken.empty()) return broken;
     if (ran == 0) return "";
-    if (ran > 1) {
-        // Every frame ends in a wait, so this would mean frames ran without one.
+    if (ran > 1 && !unwaitedFrames_) {
+        // Every simulated frame ends in a wait, so this would mean frames ran without one.
         return std::to_string(ran) + " frames ran between two waits (frame " + std::to_string(last_.frames) + ")";
     }
 
@@ -249,7 +249,7 @@ std::string InvariantChecker::Observe(const Game& g) {
     if (!broken.empty()) return broken;
     // A free popup keeps its fields only through the frame in which it ran out; the next
     // AdvancePopups clears them, and a reset's leftovers are cleared by this frame's.
-    for (int i = 1; i <= last_.popups.Size; ++i) {
+    for (int i = 1; i <= last_.popups.Size && ran == 1; ++i) {
         const PopupRec& p = last_.popups(i);
         if (p.Life == 0 && (p.Value != 0 || p.X != 0 || p.Y != 0) && before.popups(i).Life != 1)
             return "Popups(" + std::to_string(i) + ") is free but not cleared (frame " + std::to_string(last_.frames) +

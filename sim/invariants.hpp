@@ -16,6 +16,9 @@ public:
     void Start(const Game& g);
     // Empty when all holds, else what broke.
     std::string Observe(const Game& g);
+    // A real game that fell behind its pace runs frames back to back without waiting: in a replay
+    // of one, several frames between two looks are judged by the last one's state.
+    void AllowUnwaitedFrames() { unwaitedFrames_ = true; }
 
     // What the checked play went through: games begun, games that ended in a game over or in the
     // ending, and missions won in games after the first and in games after a won one.
@@ -48,6 +51,7 @@ private:
     std::string JudgeProgress(const Game& g, const Look& before, const Look& now);
 
     bool started_ = false;
+    bool unwaitedFrames_ = false;
     Look last_;
     Tally tally_;
     bool gameEnded_ = false;    // the current game has reached a game over or the ending

@@ -190,6 +190,7 @@ bool ScriptRunner::NextLine(std::string& raw) {
 }
 
 void ScriptRunner::RunPrelude() {
+    checker_.AllowUnwaitedFrames();
     std::string raw;
     while (NextLine(raw)) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();

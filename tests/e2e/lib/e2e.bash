@@ -113,14 +113,14 @@ start_wm() {
     exit 1
 }
 
-start_program() {  # LOG: starts the game in the background; sets STARTED to its process id
-    setpriv --pdeathsig TERM "$PROG/tidebreaker" >"$1" 2>&1 &
+start_program() {  # LOG [ARG...]: starts the game in the background; sets STARTED to its process id
+    setpriv --pdeathsig TERM "$PROG/tidebreaker" "${@:2}" >"$1" 2>&1 &
     STARTED=$!
     PIDS+=("$STARTED")
 }
 
-start_game() {  # starts the game in the background; sets GAME_PID
-    start_program "$OUT_DIR/game.log"
+start_game() {  # [ARG...]: starts the game in the background; sets GAME_PID
+    start_program "$OUT_DIR/game.log" "$@"
     GAME_PID=$STARTED
 }
 

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A game played in the real window is recorded by itself, and its replay reaches the same state:
+# a game lost with the space bar held, a name entered, a second game steered, clicked on and
+# paused, then the close box. The simulated replay of the kept recording must end paused on the
+# very picture the window showed, with the same table; the window's own replay must show it and
+# stop on Esc, changing no file.
+source "$(dirname "$0")/lib/e2e.bash"
+export XDG_DATA_HOME=$WORK/data   # where the game keeps its recordings
+replays=$XDG_DATA_HOME/tidebreaker/replays
+start_xvfb
+start_game
+wait_window || { fail "the game showed no window"; exit 1; }
+wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
+wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+sleep 0.3
+
+# White at both ends of the splash's band: the name entry after a game over.
+name_entry() { [ "$(pixel 30 170)" = '#FFFFFF' ] && [ "$(pixel 370 170)" = '#FFFFFF' ]; }
+play() {  # Play's click area, then the mission card, then the playfield
+    xdotool mousemove --window "$WIN" 105 122 click 1
+    wait_pixel 30 170 '#000000' 10 || { fail "Play did not show the mission card"; exit 1; }
+    wait_pixel 30 170 '!#000000' 10 || { fail "the playfield did not follow the mission card"; exit 1; }
+}
+
+# The first game: standing still under the bombs with the space bar held.
+play
+xdotool keydown --window "$WIN" space
+over=0
+for _ in $(seq 240); do name_entry && sleep 0.3 && name_entry && { over=1; break; }; sleep 0.5; done
+xdotool keyup --window "$WIN" space
+[ "$over" = 1 ] || { fail "the first game did not end within two minutes"; exit 1; }
+sleep 0.5
+xdotool type --window "$WIN" --delay 50 Replay
+xdotool key --window "$WIN" Return
+wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not follow the name entry"
+# The table shows in its own window over the main one: its close box hides it.
+for w in $(process_windows "$GAME_PID"); do
+    [ "$w" != "$WIN" ] && viewable "$w" && "$TB_WM_CLOSE" "$w"
+done
+sleep 0.5
+
+# The second game: steered, fired, clicked into, paused.
+play
+xdotool keydown --window "$WIN" Left
+sleep 0.8
+xdotool keyup --window "$WIN" Left
+xdotool key --window "$WIN" space
+xdotool mousemove --window "$WIN" 200 200 click 1
+xdotool keydown --window "$WIN" Right
+sleep 0.6
+xdotool keyup --window "$WIN" Right
+sleep 0.5
+xdotool key --window "$WIN" Escape
+sleep 1
+shot paused
+# "PAUSE" stands in black at the centre message's place.
+dark=$(convert "$OUT_DIR/paused.png" -crop 80x24+106+152 +repage -colorspace gray -threshold 6% -negate -format '%[fx:mean]' info:)
+awk -v p="$dark" 'BEGIN { exit !(p > 0.08) }' || fail "the window shows no PAUSE (dark share $dark)"
+"$TB_WM_CLOSE" "$WIN"
+wait_exit "$GAME_PID" 10 || fail "the game did not end after its close box"
+
+ranked=0
+[ "$(head -c 8 "$PROG/data.dat" | od -An -tx1 | tr -d ' ')" = 06005265706c6179 ] && ranked=1
+[ -s "$replays/last.tbr" ] || { fail "no last.tbr in $replays: $(ls "$replays" 2>&1)"; exit 1; }
+[ -e "$replays/current.tbr" ] && fail "current.tbr was left behind"
+highs=$(ls "$replays" | grep -c '^high-.*\.tbr$')
+[ "$highs" = "$ranked" ] || fail "$highs high-score recording(s) for a game that $([ $ranked = 1 ] || echo "did not enter" && echo "entered") the table"
+echo "recording: $(stat -c %s "$replays/last.tbr") bytes; first game ranked: $ranked"
+
+# The simulated replay, then what it ended on, and the table as data.dat holds it.
+table=""
+for i in $(seq 1 10); do table+=" HighScores($i).Name HighScores($i).Score HighScores($i).Date"; done
+printf '%s\n' "check on" "expect Paused -1" "print Score Frames Games" "print$table" "screenshot $OUT_DIR/replayed.png" >"$WORK/after.scn"
+"$PROG/tidebreaker-sim" --replay "$replays/last.tbr" "$WORK/after.scn" >"$OUT_DIR/replayed.txt" 2>&1 ||
+    fail "the replay failed: $(cat "$OUT_DIR/replayed.txt")"
+grep -E '^(Score|Frames|Games)=' "$OUT_DIR/replayed.txt"
+if [ -s "$OUT_DIR/replayed.png" ]; then
+    n=$(compare -metric AE "$OUT_DIR/paused.png" "$OUT_DIR/replayed.png" null: 2>&1)
+    [ "${n%% *}" = 0 ] || fail "the replay ended on another picture than the window's ($n pixels differ)"
+fi
+mkdir -p "$WORK/reread"
+cp "$PROG/data.dat" "$WORK/reread/"
+echo "print$table" >"$WORK/table.scn"
+"$PROG/tidebreaker-sim" --dir "$WORK/reread" "$WORK/table.scn" >"$OUT_DIR/file-table.txt" 2>&1
+grep '^HighScores' "$OUT_DIR/replayed.txt" | diff - "$OUT_DIR/file-table.txt" >"$OUT_DIR/table.diff" ||
+    fail "the replay's table is not data.dat's: $(cat "$OUT_DIR/table.diff")"
+
+# The window's own replay, at the game's pace: it shows the game, and Esc stops it at once.
+cp "$PROG/data.dat" "$WORK/data-before"
+start_game --replay "$replays/last.tbr"
+wait_window || { fail "the replay showed no window"; exit 1; }
+wait_pixel 30 170 '#FFFFFF' 30 || fail "the replay did not show the splash"
+wait_pixel 30 170 '!#FFFFFF' 10 || fail "the replay did not go on to the title"
+xdotool key --window "$WIN" Escape
+if wait_exit "$GAME_PID" 5; then
+    [ "$EXIT_STATUS" = 0 ] || fail "the replay ended with status $EXIT_STATUS after Esc"
+else
+    fail "Esc did not stop the replay"
+fi
+cmp -s "$PROG/data.dat" "$WORK/data-before" || fail "watching a replay changed data.dat"
+[ "$(ls "$replays" | grep -c '\.tbr$')" = $((1 + ranked)) ] || fail "watching a replay recorded something: $(ls "$replays")"
+exit $FAILED
