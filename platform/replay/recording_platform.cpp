@@ -130,8 +130,8 @@ uint64_t RecordingPlatform::SeedEntropy() {
 TextImage RecordingPlatform::RenderText(const FontSpec& font, const std::string& utf8) {
     TextImage img = inner_.RenderText(font, utf8);
     // Each text is kept once, and named by its number when it is drawn again.
-    auto key = std::make_tuple(std::string(font.family), static_cast<int>(font.hundredthsPt), font.bold, font.underline,
-                               utf8);
+    auto key =
+        std::make_tuple(std::string(font.family), static_cast<int>(font.hundredthsPt), font.bold, font.underline, utf8);
     auto it = texts_.find(key);
     std::string e;
     if (it == texts_.end()) {

@@ -61,7 +61,8 @@ public:
     uint64_t Bounded(uint64_t max, const char* what) {
         size_t at = pos_;
         uint64_t v = Varint();
-        if (!Bad() && v > max) Fail(at, std::string(what) + " of " + std::to_string(v) + " (at most " + std::to_string(max) + ")");
+        if (!Bad() && v > max)
+            Fail(at, std::string(what) + " of " + std::to_string(v) + " (at most " + std::to_string(max) + ")");
         return Bad() ? 0 : v;
     }
     std::string String(size_t max, const char* what) {
@@ -321,7 +322,8 @@ bool DecodeAnswers(const std::string& body, bool whole, Recording& out, std::str
                 case op::kTick: {
                     int64_t step = in.Signed();
                     if (in.Bad()) break;
-                    if (step < -kTickLimit || step > kTickLimit || tick + step < -kTickLimit || tick + step > kTickLimit) {
+                    if (step < -kTickLimit || step > kTickLimit || tick + step < -kTickLimit ||
+                        tick + step > kTickLimit) {
                         in.Fail(at, "a tick out of range");
                         break;
                     }
@@ -368,8 +370,12 @@ bool DecodeAnswers(const std::string& body, bool whole, Recording& out, std::str
                     add(Answer::Entropy, static_cast<int64_t>(bits));
                     break;
                 }
-                case op::kTextWidth: add(Answer::TextWidth, static_cast<int64_t>(in.Bounded(1 << 20, "a text width"))); break;
-                case op::kTextHeight: add(Answer::TextHeight, static_cast<int64_t>(in.Bounded(1 << 20, "a text height"))); break;
+                case op::kTextWidth:
+                    add(Answer::TextWidth, static_cast<int64_t>(in.Bounded(1 << 20, "a text width")));
+                    break;
+                case op::kTextHeight:
+                    add(Answer::TextHeight, static_cast<int64_t>(in.Bounded(1 << 20, "a text height")));
+                    break;
                 case op::kNewText: {
                     TextImage img;
                     if (!ReadTextImage(in, img)) break;

@@ -75,7 +75,7 @@ struct Recording {
     std::vector<RecordedPicture> pictures;
     std::vector<RecordedFile> files;
     std::vector<std::string> strings;
-    bool ended = false;  // the program's end was recorded (false: the file breaks off)
+    bool ended = false;   // the program's end was recorded (false: the file breaks off)
     int64_t endTick = 0;  // the tick at the end
 };
 
@@ -97,8 +97,8 @@ namespace op {
 inline constexpr uint8_t kTickSmallEnd = 0x40;  // 0x00..0x3F: a tick 0..63 ms after the one before
 inline constexpr uint8_t kTick = 0x40;          // a tick: zigzag step
 inline constexpr uint8_t kWait = 0x41;
-inline constexpr uint8_t kRepeat = 0x42;        // the entry before, N more times
-inline constexpr uint8_t kKeyHeld = 0x43;       // 0x43..0x48: key * 2 + answer
+inline constexpr uint8_t kRepeat = 0x42;   // the entry before, N more times
+inline constexpr uint8_t kKeyHeld = 0x43;  // 0x43..0x48: key * 2 + answer
 inline constexpr uint8_t kNoEvent = 0x49;
 inline constexpr uint8_t kEvent = 0x4A;
 inline constexpr uint8_t kEntropy = 0x4B;
@@ -112,9 +112,9 @@ inline constexpr uint8_t kOnlyInstance = 0x52;  // + answer
 inline constexpr uint8_t kInstalled = 0x54;     // + answer
 inline constexpr uint8_t kReadFile = 0x56;
 inline constexpr uint8_t kReplaceFile = 0x57;
-inline constexpr uint8_t kWriteFile = 0x58;        // + answer
-inline constexpr uint8_t kFileWritable = 0x5A;     // + answer
-inline constexpr uint8_t kFolderTakesFiles = 0x5C; // + answer
+inline constexpr uint8_t kWriteFile = 0x58;         // + answer
+inline constexpr uint8_t kFileWritable = 0x5A;      // + answer
+inline constexpr uint8_t kFolderTakesFiles = 0x5C;  // + answer
 inline constexpr uint8_t kUserDataFolder = 0x5E;
 inline constexpr uint8_t kUserRuntimeFolder = 0x5F;
 inline constexpr uint8_t kLaunch = 0x60;    // + answer

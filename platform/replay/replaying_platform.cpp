@@ -177,8 +177,8 @@ bool ReplayingPlatform::LoadPicture(const std::string& path, RgbaPicture& out, s
     bool ok = inner_.LoadPicture(path, out, error);
     if (mode_ != Mode::Replay) return ok;
     const RecordedPicture& p = rec_.pictures[static_cast<size_t>(Take(Answer::Picture).value)];
-    if (ok != p.ok || (ok && (out.width != p.width || out.height != p.height ||
-                              Crc32(out.rgba.data(), out.rgba.size()) != p.crc)))
+    if (ok != p.ok ||
+        (ok && (out.width != p.width || out.height != p.height || Crc32(out.rgba.data(), out.rgba.size()) != p.crc)))
         throw ReplayMismatch(path + " is not the picture the game was recorded with");
     return ok;
 }

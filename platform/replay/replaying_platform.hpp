@@ -27,7 +27,7 @@ public:
         // After the recording's last wait the platform under it takes over (the simulation's
         // script plays on); otherwise the last picture stays until the player ends the show.
         bool liveAfter = false;
-        std::function<void()> beforeWait;                       // at every replayed wait
+        std::function<void()> beforeWait;                      // at every replayed wait
         std::function<void(const std::string&)> scriptChange;  // a recorded `set` to apply
         std::function<void(int64_t)> tickServed;               // each tick given to the game
     };
