@@ -61,8 +61,10 @@ bool PrepareReplayOptions(const ReplayOptions& options, std::string& error) {
     if (!options.replay.empty()) {
         if (!LoadRecording(options.replay, gRecording, error)) return false;
         if (!gRecording.ended)
-            std::fprintf(stderr, "tidebreaker: %s breaks off (its game did not end normally): showing it up to its "
-                                 "last whole moment\n", options.replay.c_str());
+            std::fprintf(stderr,
+                         "tidebreaker: %s breaks off (its game did not end normally): showing it up to its "
+                         "last whole moment\n",
+                         options.replay.c_str());
     }
     if (!options.record.empty() && !(gRecordTo = OpenRecordingFile(options.record))) {
         error = "cannot write " + options.record + ": " + std::strerror(errno);
@@ -71,7 +73,7 @@ bool PrepareReplayOptions(const ReplayOptions& options, std::string& error) {
     return true;
 }
 
-int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options, int scale) {
+int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options) {
     if (!options.replay.empty()) {
         ReplayingPlatform::Options o;
         o.realPace = true;
@@ -90,7 +92,7 @@ int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options, int scale)
         if (!folder.empty()) out = BeginAutoRecording(folder);
     }
     if (!out) return RunGame(platform);  // nowhere to record: the game is played all the same
-    RecordingPlatform recorder(platform, out, scale);
+    RecordingPlatform recorder(platform, out, platform.Scale());
     int status = RunGame(recorder);
     if (!recorder.Finish())
         std::fprintf(stderr, "tidebreaker: the recording %s could not be written completely\n",

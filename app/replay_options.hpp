@@ -16,8 +16,7 @@ int TakeReplayOption(int argc, char** argv, int& i, ReplayOptions& options, std:
 // The lines --help shows for them, naming where the game keeps its own recordings.
 std::string ReplayHelp();
 // Plays the game, recorded, or shows a recording, on the opened platform; the program's status.
-// `scale` is the window's, noted in a recording's header.
-int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options, int scale);
+int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options);
 // Checks the options before any window opens (the recording readable, the file writable); false
 // with the reason otherwise.
 bool PrepareReplayOptions(const ReplayOptions& options, std::string& error);

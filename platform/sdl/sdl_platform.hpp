@@ -41,6 +41,8 @@ public:
     bool Open(std::string& error);
     // SDL's number for a game window (0 while it has none), for tests that push events to it.
     uint32_t SdlWindowId(WindowId w) const;
+    // The windows' whole-number scale, as opened.
+    int Scale() const { return scale_; }
 
     int64_t Tick() override;
     bool KeyHeld(PollKey k) override;
