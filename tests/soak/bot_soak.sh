@@ -5,7 +5,8 @@
 # boss fights, lost games) alternate with phases where a boss with one hit point left is brought on
 # every five seconds and the ship kept whole, so that missions, and whole games, are won after
 # earlier games. Then a second run on the same folder must read back from data.dat exactly the
-# table the first run ended with: no ranked score is lost.
+# table the first run ended with: no ranked score is lost. The run is recorded, and its replay,
+# every frame checked again, must end in the same state.
 # usage: bot_soak.sh GAME_DIR SECONDS [SEED]
 set -u
 sim=$1/tidebreaker-sim
@@ -20,6 +21,9 @@ phase=$((seconds / 2 < 300 ? seconds / 2 : 300))
 [ "$phase" -ge 5 ] || phase=5
 table=""
 for i in $(seq 1 10); do table+=" HighScores($i).Name HighScores($i).Score HighScores($i).Date"; done
+# The final state as both the run and its replay print it.
+final=$(printf '%s\n' "print Companion StageNumber Tick Frames Score ShipX ShipLife Ammo SubCount PlaneCount BombCount" \
+    "print Games GamesLost GamesWon LaterMissionsWon MissionsWonAfterAWin" "print$table")
 {
     echo "seed $seed"
     echo "check on"
@@ -32,14 +36,16 @@ for i in $(seq 1 10); do table+=" HighScores($i).Name HighScores($i).Score HighS
         fi
         echo "wait 5000"
     done
-    echo "print Companion StageNumber Tick Frames"
-    echo "print Games GamesLost GamesWon LaterMissionsWon MissionsWonAfterAWin"
-    echo "print$table"
+    echo "$final"
 } > "$work/soak.scn"
+{
+    echo "check on"
+    echo "$final"
+} > "$work/replay.scn"
 echo "print$table" > "$work/reread.scn"
 
 start=$(date +%s)
-"$sim" --dir "$work/data" "$work/soak.scn" > "$work/soak.out" 2> "$work/soak.err"
+"$sim" --dir "$work/data" --record "$work/soak.tbr" "$work/soak.scn" > "$work/soak.out" 2> "$work/soak.err"
 status=$?
 echo "soak of $seconds s simulated: status $status, $(($(date +%s) - start)) s wall"
 grep -E '^(Companion|Tick|Frames|Games|GamesLost|GamesWon|LaterMissionsWon|MissionsWonAfterAWin)=' "$work/soak.out"
@@ -84,6 +90,19 @@ if ! "$sim" --dir "$work/data" "$work/reread.scn" > "$work/table.file" 2> "$work
     fail=1
 elif ! diff -u "$work/table.mem" "$work/table.file"; then
     echo "FAIL: data.dat does not hold the table the game ended with"
+    fail=1
+fi
+
+start=$(date +%s)
+"$sim" --replay "$work/soak.tbr" "$work/replay.scn" > "$work/replay.out" 2> "$work/replay.err"
+status=$?
+echo "replay of its $(stat -c %s "$work/soak.tbr")-byte recording: status $status, $(($(date +%s) - start)) s wall"
+if [ "$status" != 0 ]; then
+    echo "FAIL: the replay of the soak's recording ended with status $status"
+    tail -n 20 "$work/replay.err"
+    fail=1
+elif ! diff -u "$work/soak.out" "$work/replay.out"; then
+    echo "FAIL: the replay did not reach the state the soak ended in"
     fail=1
 fi
 
