@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/replay/recording_platform.hpp"
+#include "platform/replay/replay_format.hpp"
+#include "platform/replay/replaying_platform.hpp"
+#include "platform/sim/sim_platform.hpp"
+
+namespace {
+
+std::string Header(uint64_t format = kRecordingFormat, const std::string& version = ProgramVersion()) {
+    std::string h = "TBREPLAY";
+    PutVarint(h, format);
+    PutString(h, version);
+    PutVarint(h, 1);
+    return h;
+}
+
+std::string Packed(const std::string& answers) {
+    uLongf size = compressBound(answers.size());
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(answers.data()),
+             answers.size());
+    out.resize(size);
+    return out;
+}
+
+std::string End() { return std::string(1, static_cast<char>(op::kEnd)) + '\0'; }
+
+std::string TempPath() {
+    char name[] = "/tmp/tidebreaker-replay-test-XXXXXX";
+    int fd = mkstemp(name);
+    close(fd);
+    return name;
+}
+
+}  // namespace
+
+// A file that cannot be replayed says what is wrong with it, and nothing more is made of it.
+TEST(Recording, RefusesWhatCannotBeReplayedNamingTheFault) {
+    std::string event(1, static_cast<char>(op::kEvent));
+    InputEvent bad;
+    PutEvent(event, 0, bad);
+    event[2] = 99;  // the kind
+    std::string text(1, static_cast<char>(op::kNewText));
+    PutVarint(text, 2);
+    PutVarint(text, 2);
+    PutVarint(text, 5);  // a run of 5 in a 2 x 2 image
+    text += '\xFF';
+    const struct {
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"", "not a Tidebreaker recording"},
+        {"PK\x03\x04 not ours at all", "not a Tidebreaker recording"},
+        {Header(2), "made in recording format 2; this program reads format 1"},
+        {Header().substr(0, 11), "the header breaks off"},
+        {Header() + "not packed", "the packed answers are damaged"},
+        {Header() + Packed("\x99"), "corrupt: an unknown entry 0x99 at byte 0 of the answers"},
+        {Header() + Packed("\x42\x01"), "corrupt: a repeat of nothing at byte 0"},
+        {Header() + Packed(event), "corrupt: an event that cannot be at byte 1"},
+        {Header() + Packed(text), "corrupt: a run of text coverage of 5 (at most 4)"},
+        {Header() + Packed(std::string("\x4F\x00", 2)), "a text image that was never given"},
+        {Header() + Packed("\x05" + End() + "\x05"), "corrupt: answers after the end"},
+        {Header() + Packed("\x05" + End()) + "tail", "corrupt: bytes after the end"},
+    };
+    for (const auto& c : cases) {
+        Recording r;
+        std::string error;
+        EXPECT_FALSE(DecodeRecording(c.bytes, r, error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << "wanted \"" << c.says << "\", got \"" << error << "\"";
+    }
+}
+
+// A game that crashed leaves a file that breaks off: what is whole in it is replayed.
+TEST(Recording, AFileThatBreaksOffKeepsItsWholeAnswers) {
+    std::string answers;
+    for (int i = 0; i < 2000; ++i) answers += static_cast<char>(i % 7 == 0 ? op::kWait : i % 40);
+    std::string whole = Header() + Packed(answers + End());
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(DecodeRecording(whole, r, error)) << error;
+    EXPECT_TRUE(r.ended);
+    size_t all = r.entries.size();
+    ASSERT_TRUE(DecodeRecording(whole.substr(0, whole.size() - 40), r, error)) << error;
+    EXPECT_FALSE(r.ended);
+    EXPECT_GT(r.entries.size(), 0u);
+    EXPECT_LT(r.entries.size(), all);
+}
+
+TEST(Recording, AnotherVersionsRecordingIsRefusedByName) {
+    std::string path = TempPath();
+    std::ofstream(path, std::ios::binary) << Header(kRecordingFormat, "0.9.1") + Packed(End());
+    Recording r;
+    std::string error;
+    EXPECT_FALSE(LoadRecording(path, r, error));
+    EXPECT_EQ(error, path + ": recorded by Tidebreaker 0.9.1; this is " + ProgramVersion() +
+                         ", which cannot replay it exactly");
+    std::remove(path.c_str());
+}
+
+// What the recorder heard, the replayer gives back in the same order, however the answers were
+// packed (repeats, ticks far apart, a text drawn twice); and a game that asks otherwise is stopped.
+TEST(Recording, ReplaysTheAnswersItRecorded) {
+    std::string path = TempPath();
+    SimPlatform sim(".", ".");
+    sim.seed = 77;
+    FontSpec font;
+    {
+        RecordingPlatform rec(sim, std::fopen(path.c_str(), "wb"), 2);
+        for (int64_t t : {0, 0, 0, 5, 5, 100000, 99990}) {
+            sim.tick = t;
+            EXPECT_EQ(rec.Tick(), t);
+        }
+        sim.Press(PollKey::Space);
+        EXPECT_TRUE(rec.KeyHeld(PollKey::Space));
+        sim.Release(PollKey::Space);
+        EXPECT_FALSE(rec.KeyHeld(PollKey::Space));
+        InputEvent click;
+        click.kind = InputEvent::Kind::Click;
+        click.x = 200;
+        click.y = -3;
+        sim.Push(click);
+        InputEvent ev;
+        EXPECT_TRUE(rec.NextEvent(ev));
+        EXPECT_FALSE(rec.NextEvent(ev));
+        rec.SeedEntropy();
+        rec.RenderText(font, "PAUSE");
+        rec.RenderText(font, "PAUSE");
+        rec.TextWidth(font, "PAUSE");
+        sim.date = "1/2/03";
+        rec.TodayShortDate();
+        rec.WaitUntil(100500);
+        ASSERT_TRUE(rec.Finish());
+    }
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(LoadRecording(path, r, error)) << error;
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.scale, 2);
+    SimPlatform other("/nonexistent", "/nonexistent");
+    ReplayingPlatform play(other, std::move(r), {});
+    for (int64_t t : {0, 0, 0, 5, 5, 100000, 99990}) EXPECT_EQ(play.Tick(), t);
+    EXPECT_TRUE(play.KeyHeld(PollKey::Space));
+    EXPECT_FALSE(play.KeyHeld(PollKey::Space));
+    InputEvent ev;
+    ASSERT_TRUE(play.NextEvent(ev));
+    EXPECT_EQ(ev.kind, InputEvent::Kind::Click);
+    EXPECT_EQ(ev.x, 200);
+    EXPECT_EQ(ev.y, -3);
+    EXPECT_FALSE(play.NextEvent(ev));
+    SimPlatform again(".", ".");
+    again.seed = 77;
+    again.tick = 99990;
+    EXPECT_EQ(play.SeedEntropy(), again.SeedEntropy());
+    TextImage pause = sim.RenderText(font, "PAUSE");
+    for (int i = 0; i < 2; ++i) {
+        TextImage img = play.RenderText(font, "PAUSE");
+        EXPECT_EQ(img.width, pause.width);
+        EXPECT_EQ(img.coverage, pause.coverage);
+    }
+    EXPECT_EQ(play.TextWidth(font, "PAUSE"), sim.TextWidth(font, "PAUSE"));
+    EXPECT_EQ(play.TodayShortDate(), "1/2/03");
+    EXPECT_THROW(play.KeyHeld(PollKey::Left), ReplayMismatch);  // the recording's next answer is a wait
+    std::remove(path.c_str());
+}
