@@ -86,7 +86,7 @@ fuzz: deps
 	  echo "fuzz: installing clang and its fuzzer runtime"; \
 	  $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev; }
 	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_high_scores fuzz_scenario_script
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_high_scores fuzz_scenario_script fuzz_recording
 	fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 # Rewrites every C++ file of the tree to .clang-format.
