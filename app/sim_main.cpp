@@ -118,6 +118,14 @@ int main(int argc, char** argv) {
             } else {
                 status = RunProgram(*game);
                 if (status == 0) status = runner->Status();
+                // A replay whose game ended on its own never reached the script.
+                if (replayer && status == 0 && !runner->ScriptDone()) {
+                    std::fprintf(stderr,
+                                 "tidebreaker-sim: %s: the game ended before the recording's last wait; the script did "
+                                 "not run\n",
+                                 replayFile.c_str());
+                    status = 2;
+                }
             }
         } catch (const ProgramExit& e) { status = e.status; } catch (const ReplayMismatch& e) {
             std::fprintf(stderr, "tidebreaker-sim: %s: %s\n", replayFile.c_str(), e.what());

@@ -175,6 +175,7 @@ void ScriptRunner::Act() {
         if (Execute(raw.substr(raw.find_first_not_of(" \t")))) return;
         if (mode_ != Mode::Commands) return;
     }
+    scriptDone_ = true;
     throw ProgramExit{Status()};
 }
 

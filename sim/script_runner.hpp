@@ -26,6 +26,7 @@ public:
     MAY_NOT_RETURN void Act() override;
     MAY_NOT_RETURN void BeforeWait() override;
     int Status() const { return failed_ ? 1 : 0; }
+    bool ScriptDone() const { return scriptDone_; }  // the script ran to its end
     // Runs the script's leading `check` lines now, before the game starts (a replay's checker).
     MAY_NOT_RETURN void RunPrelude();
     // Applies a recorded `set NAME VALUE` change ("NAME VALUE") as the script once did.
@@ -51,6 +52,7 @@ private:
     bool hasPending_ = false;
     int lineNo_ = 0;
     bool failed_ = false;
+    bool scriptDone_ = false;
     Mode mode_ = Mode::Commands;
     int64_t target_ = 0;
     int64_t framesGoal_ = 0;

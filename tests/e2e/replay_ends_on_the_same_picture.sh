@@ -85,8 +85,10 @@ echo "print$table" >"$WORK/table.scn"
 grep '^HighScores' "$OUT_DIR/replayed.txt" | diff - "$OUT_DIR/file-table.txt" >"$OUT_DIR/table.diff" ||
     fail "the replay's table is not data.dat's: $(cat "$OUT_DIR/table.diff")"
 
-# The window's own replay, at the game's pace: it shows the game, and Esc stops it at once.
-cp "$PROG/data.dat" "$WORK/data-before"
+# The window's own replay, at the game's pace: it shows the game, and Esc stops it at once. It
+# reads no file of the player's (a missing data.dat stays missing) and records nothing.
+rm "$PROG/data.dat"
+cp "$replays/last.tbr" "$WORK/last-before.tbr"
 start_game --replay "$replays/last.tbr"
 wait_window || { fail "the replay showed no window"; exit 1; }
 wait_pixel 30 170 '#FFFFFF' 30 || fail "the replay did not show the splash"
@@ -97,6 +99,7 @@ if wait_exit "$GAME_PID" 5; then
 else
     fail "Esc did not stop the replay"
 fi
-cmp -s "$PROG/data.dat" "$WORK/data-before" || fail "watching a replay changed data.dat"
+[ -e "$PROG/data.dat" ] && fail "watching a replay made a data.dat"
+cmp -s "$replays/last.tbr" "$WORK/last-before.tbr" || fail "watching a replay recorded it over last.tbr"
 [ "$(ls "$replays" | grep -c '\.tbr$')" = $((1 + ranked)) ] || fail "watching a replay recorded something: $(ls "$replays")"
 exit $FAILED
