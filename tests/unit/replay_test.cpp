@@ -40,6 +40,15 @@ std::string TempPath() {
     return name;
 }
 
+// A machine without the fonts the game was recorded with.
+class NoFonts : public SimPlatform {
+public:
+    NoFonts() : SimPlatform("/nonexistent", "/nonexistent") {}
+    TextImage RenderText(const FontSpec&, const std::string&) override { return {}; }
+    int TextWidth(const FontSpec&, const std::string&) override { return 1; }
+    int TextHeight(const FontSpec&) override { return 1; }
+};
+
 }  // namespace
 
 // A file that cannot be replayed says what is wrong with it, and nothing more is made of it.
@@ -106,7 +115,8 @@ TEST(Recording, AnotherVersionsRecordingIsRefusedByName) {
 }
 
 // What the recorder heard, the replayer gives back in the same order, however the answers were
-// packed (repeats, ticks far apart, a text drawn twice); and a game that asks otherwise is stopped.
+// packed (repeats, ticks far apart, a text drawn twice), whatever fonts the replaying machine has;
+// and a game that asks otherwise is stopped.
 TEST(Recording, ReplaysTheAnswersItRecorded) {
     std::string path = TempPath();
     SimPlatform sim(".", ".");
@@ -144,7 +154,7 @@ TEST(Recording, ReplaysTheAnswersItRecorded) {
     ASSERT_TRUE(LoadRecording(path, r, error)) << error;
     EXPECT_TRUE(r.ended);
     EXPECT_EQ(r.scale, 2);
-    SimPlatform other("/nonexistent", "/nonexistent");
+    NoFonts other;
     ReplayingPlatform play(other, std::move(r), {});
     for (int64_t t : {0, 0, 0, 5, 5, 100000, 99990}) EXPECT_EQ(play.Tick(), t);
     EXPECT_TRUE(play.KeyHeld(PollKey::Space));
@@ -162,6 +172,7 @@ TEST(Recording, ReplaysTheAnswersItRecorded) {
     TextImage pause = sim.RenderText(font, "PAUSE");
     for (int i = 0; i < 2; ++i) {
         TextImage img = play.RenderText(font, "PAUSE");
+        EXPECT_GT(img.width, 0);
         EXPECT_EQ(img.width, pause.width);
         EXPECT_EQ(img.coverage, pause.coverage);
     }
