@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tidebreaker-sim answers bad scripts with "line N: ..." and exit 2, a failed expect with exit 1,
-# and the game without a display with a clear message and a non-zero exit instead of a crash.
+# both programs a recording they cannot replay with exit 2, and the game without a display with a
+# clear message and a non-zero exit instead of a crash.
 set -u
 game_dir=$1
 sim=$game_dir/tidebreaker-sim
@@ -37,6 +38,31 @@ check pause-key-flips-a-set-flag 0 '^$' 'set Paused -1\ntap esc\nexpect Paused 0
 err=$("$sim" /nonexistent/script.scn 2>&1); status=$?
 if [ "$status" != 2 ] || ! grep -q 'cannot read /nonexistent/script.scn' <<<"$err"; then
     echo "FAIL missing-script: $status $err"; fail=1
+fi
+
+# A recording that cannot be replayed is refused by both programs with the file and what is wrong,
+# before anything starts; one that merely breaks off (a crash) replays up to its last whole moment.
+rec=$2/replays/a_lost_game_then_a_paused_one.tbr
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+head -c 12 "$rec" >"$work/header-only.tbr"
+head -c 4000 "$rec" >"$work/broken-off.tbr"
+echo "wait 10" >"$work/text.tbr"
+echo "print Frames" >"$work/after.scn"
+for prog in tidebreaker-sim tidebreaker; do
+    for c in "/nonexistent.tbr|/nonexistent.tbr: No such file" "$work/text.tbr|text.tbr: not a Tidebreaker recording" \
+        "$work/header-only.tbr|header-only.tbr: the header breaks off"; do
+        script=("$work/after.scn")
+        [ "$prog" = tidebreaker ] && script=()
+        err=$(env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$game_dir/$prog" --replay "${c%%|*}" "${script[@]}" 2>&1); status=$?
+        if [ "$status" != 2 ] || ! grep -q "^$prog: .*${c#*|}" <<<"$err"; then
+            echo "FAIL $prog --replay ${c%%|*}: status $status, output: $err"; fail=1
+        fi
+    done
+done
+out=$("$sim" --replay "$work/broken-off.tbr" "$work/after.scn" 2>"$work/err"); status=$?
+if [ "$status" != 0 ] || ! grep -q 'broken-off.tbr breaks off' "$work/err" || ! grep -q '^Frames=' <<<"$out"; then
+    echo "FAIL broken-off replay: status $status, output: $out $(cat "$work/err")"; fail=1
 fi
 
 # The game without any display: a clear message, a non-zero exit, no crash.

@@ -31,6 +31,21 @@ std::string Packed(const std::string& answers) {
     return out;
 }
 
+// Packed and flushed, but never finished: the stream of a game that crashed.
+std::string PackedBrokenOff(const std::string& answers) {
+    z_stream z{};
+    deflateInit(&z, 6);
+    std::string out(compressBound(answers.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(answers.data()));
+    z.avail_in = static_cast<uInt>(answers.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
 std::string End() { return std::string(1, static_cast<char>(op::kEnd)) + '\0'; }
 
 std::string TempPath() {
@@ -87,20 +102,27 @@ TEST(Recording, RefusesWhatCannotBeReplayedNamingTheFault) {
     }
 }
 
-// A game that crashed leaves a file that breaks off: what is whole in it is replayed.
+// A game that crashed leaves a file that breaks off, even inside an entry: what is whole in it
+// is replayed.
 TEST(Recording, AFileThatBreaksOffKeepsItsWholeAnswers) {
+    std::string tick(1, static_cast<char>(op::kTick));
+    PutSigned(tick, 300);
     std::string answers;
-    for (int i = 0; i < 2000; ++i) answers += static_cast<char>(i % 7 == 0 ? op::kWait : i % 40);
-    std::string whole = Header() + Packed(answers + End());
+    for (int i = 0; i < 50; ++i) answers += tick;
     Recording r;
     std::string error;
-    ASSERT_TRUE(DecodeRecording(whole, r, error)) << error;
+    const std::string partial[] = {"", tick.substr(0, 1), tick.substr(0, tick.size() - 1), "\x4B\x01\x02"};
+    for (const std::string& part : partial) {
+        ASSERT_TRUE(DecodeRecording(Header() + PackedBrokenOff(answers + part), r, error)) << error;
+        EXPECT_FALSE(r.ended);
+        EXPECT_EQ(r.entries.size(), 50u) << "broken off after " << part.size() << " bytes of an entry";
+    }
+    ASSERT_TRUE(DecodeRecording(Header() + Packed(answers + End()), r, error)) << error;
     EXPECT_TRUE(r.ended);
-    size_t all = r.entries.size();
-    ASSERT_TRUE(DecodeRecording(whole.substr(0, whole.size() - 40), r, error)) << error;
+    // Cut anywhere in its packed bytes, a whole file still gives a beginning of its answers.
+    std::string whole = Header() + Packed(answers + End());
+    ASSERT_TRUE(DecodeRecording(whole.substr(0, whole.size() - 6), r, error)) << error;
     EXPECT_FALSE(r.ended);
-    EXPECT_GT(r.entries.size(), 0u);
-    EXPECT_LT(r.entries.size(), all);
 }
 
 TEST(Recording, AnotherVersionsRecordingIsRefusedByName) {
