@@ -102,4 +102,30 @@ fi
 [ -e "$PROG/data.dat" ] && fail "watching a replay made a data.dat"
 cmp -s "$replays/last.tbr" "$WORK/last-before.tbr" || fail "watching a replay recorded it over last.tbr"
 [ "$(ls "$replays" | grep -c '\.tbr$')" = $((1 + ranked)) ] || fail "watching a replay recorded something: $(ls "$replays")"
+
+# A short run recorded into a file of our choosing (the splash, the title, the close box): its
+# replay keeps the title after the recording's end until the close box, and ends.
+start_game --record "$WORK/short.tbr"
+wait_window || { fail "the game showed no window"; exit 1; }
+wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
+wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+sleep 0.5
+shot short-title
+"$TB_WM_CLOSE" "$WIN"
+wait_exit "$GAME_PID" 10 || fail "the game did not end after its close box"
+cmp -s "$replays/last.tbr" "$WORK/last-before.tbr" || fail "a run with --record replaced last.tbr"
+start_game --replay "$WORK/short.tbr"
+wait_window || { fail "the short replay showed no window"; exit 1; }
+wait_pixel 30 170 '#FFFFFF' 30 || fail "the short replay did not show the splash"
+wait_pixel 30 170 '!#FFFFFF' 10 || fail "the short replay did not go on to the title"
+sleep 3
+running "$GAME_PID" || fail "the replay did not stay after the recording's end"
+shot short-end
+differs short-title short-end && fail "the replay's last picture is not the recorded game's"
+"$TB_WM_CLOSE" "$WIN"
+if wait_exit "$GAME_PID" 5; then
+    [ "$EXIT_STATUS" = 0 ] || fail "the replay ended with status $EXIT_STATUS after its close box"
+else
+    fail "the close box did not end the replay"
+fi
 exit $FAILED
