@@ -119,7 +119,7 @@ wait_window || { fail "the short replay showed no window"; exit 1; }
 wait_pixel 30 170 '#FFFFFF' 30 || fail "the short replay did not show the splash"
 wait_pixel 30 170 '!#FFFFFF' 10 || fail "the short replay did not go on to the title"
 sleep 3
-running "$GAME_PID" || fail "the replay did not stay after the recording's end"
+running "$GAME_PID" || { fail "the replay did not stay after the recording's end"; exit 1; }
 shot short-end
 differs short-title short-end && fail "the replay's last picture is not the recorded game's"
 "$TB_WM_CLOSE" "$WIN"

@@ -143,12 +143,13 @@ wait_window() {  # sets WIN to the game's own shown window; false when none show
     return 1
 }
 
+# import waits forever for a window that is gone: a game that ended early fails the test instead.
 shot() {  # NAME: screenshot of the game window into OUT_DIR/NAME.png
-    import -window "$WIN" "$OUT_DIR/$1.png" 2>/dev/null
+    timeout 10 import -window "$WIN" "$OUT_DIR/$1.png" 2>/dev/null
 }
 
 pixel() {  # X Y: the window's pixel as #RRGGBB
-    import -window "$WIN" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
+    timeout 5 import -window "$WIN" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
 }
 
 wait_pixel() {  # X Y WANT|!WANT SECONDS: polls until the pixel is (or, with !, is not) WANT
