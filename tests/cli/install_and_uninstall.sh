@@ -46,8 +46,8 @@ done
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$p/share/man/man6/tidebreaker.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || bad "the manual page has warnings: $warnings"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$p/share/man/man6/tidebreaker.6.gz" 2>/dev/null | col -b)
-for words in OPTIONS CONTROLS FILES data.dat setup.txt instance.lock /usr/local/lib/tidebreaker; do
-    grep -qF "$words" <<<"$page" || bad "the manual page does not mention $words"
+for words in OPTIONS CONTROLS FILES data.dat setup.txt instance.lock replays/ last.tbr --replay /usr/local/lib/tidebreaker; do
+    grep -qF -- "$words" <<<"$page" || bad "the manual page does not mention $words"
 done
 icons=0
 for icon in "$p"/share/icons/hicolor/*/apps/tidebreaker.png; do
