@@ -73,35 +73,35 @@ void Check(const std::string& file) {
     InputEvent ev;
     size_t asked = 0;
     try {
-    for (const ReplayEntry& e : copy.entries) {
-        for (uint32_t n = 0; n < e.count && asked < 100000 && play.Replaying(); ++n, ++asked) {
-            switch (e.what) {
-                case Answer::Tick: play.Tick(); break;
-                case Answer::Wait: play.WaitUntil(0); break;
-                case Answer::KeyHeld: play.KeyHeld(static_cast<PollKey>(e.value / 2)); break;
-                case Answer::NextEvent: play.NextEvent(ev); break;
-                case Answer::Entropy: play.SeedEntropy(); break;
-                case Answer::TextWidth: play.TextWidth(font, "x"); break;
-                case Answer::TextHeight: play.TextHeight(font); break;
-                case Answer::RenderText: play.RenderText(font, "x"); break;
-                case Answer::Picture: break;  // compared with a real picture: not fuzzed here
-                case Answer::Date: play.TodayShortDate(); break;
-                case Answer::OnlyInstance: play.IsOnlyInstance(); break;
-                case Answer::Installed: play.InstalledCopy(); break;
-                case Answer::ReadFile: play.ReadOrCreateFile("/x", bytes, 540); break;
-                case Answer::ReplaceFile: play.ReplaceFile("/x", bytes); break;
-                case Answer::WriteFile: play.WriteWholeFile("/x", bytes); break;
-                case Answer::FileWritable: play.FileWritable("/x"); break;
-                case Answer::FolderTakesFiles: play.FolderTakesFiles("/x"); break;
-                case Answer::UserDataFolder: play.UserDataFolder(); break;
-                case Answer::UserRuntimeFolder: play.UserRuntimeFolder(); break;
-                case Answer::Launch: play.Launch("/x", ""); break;
-                case Answer::OpenPage: play.OpenPage("/x"); break;
-                case Answer::Script: break;  // taken by the wait before it
+        for (const ReplayEntry& e : copy.entries) {
+            for (uint32_t n = 0; n < e.count && asked < 100000 && play.Replaying(); ++n, ++asked) {
+                switch (e.what) {
+                    case Answer::Tick: play.Tick(); break;
+                    case Answer::Wait: play.WaitUntil(0); break;
+                    case Answer::KeyHeld: play.KeyHeld(static_cast<PollKey>(e.value / 2)); break;
+                    case Answer::NextEvent: play.NextEvent(ev); break;
+                    case Answer::Entropy: play.SeedEntropy(); break;
+                    case Answer::TextWidth: play.TextWidth(font, "x"); break;
+                    case Answer::TextHeight: play.TextHeight(font); break;
+                    case Answer::RenderText: play.RenderText(font, "x"); break;
+                    case Answer::Picture: break;  // compared with a real picture: not fuzzed here
+                    case Answer::Date: play.TodayShortDate(); break;
+                    case Answer::OnlyInstance: play.IsOnlyInstance(); break;
+                    case Answer::Installed: play.InstalledCopy(); break;
+                    case Answer::ReadFile: play.ReadOrCreateFile("/x", bytes, 540); break;
+                    case Answer::ReplaceFile: play.ReplaceFile("/x", bytes); break;
+                    case Answer::WriteFile: play.WriteWholeFile("/x", bytes); break;
+                    case Answer::FileWritable: play.FileWritable("/x"); break;
+                    case Answer::FolderTakesFiles: play.FolderTakesFiles("/x"); break;
+                    case Answer::UserDataFolder: play.UserDataFolder(); break;
+                    case Answer::UserRuntimeFolder: play.UserRuntimeFolder(); break;
+                    case Answer::Launch: play.Launch("/x", ""); break;
+                    case Answer::OpenPage: play.OpenPage("/x"); break;
+                    case Answer::Script: break;  // taken by the wait before it
+                }
             }
+            if (e.what == Answer::Picture || asked >= 100000 || !play.Replaying()) break;
         }
-        if (e.what == Answer::Picture || asked >= 100000 || !play.Replaying()) break;
-    }
     } catch (const ReplayMismatch&) {
         // A scripted change the recording holds where no wait takes it: the replay says so.
     }
