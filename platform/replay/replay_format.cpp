@@ -98,8 +98,8 @@ bool ReadEvent(In& in, int64_t tick, RecordedEvent& out) {
     if (in.Bad()) return false;
     auto fits = [](int64_t v) { return v >= -(int64_t{1} << 30) && v <= (int64_t{1} << 30); };
     if (kind > static_cast<uint8_t>(InputEvent::Kind::Resized) || window > static_cast<uint8_t>(WindowId::High) ||
-        edit > static_cast<uint8_t>(EditKey::Delete) || repeat > 1 || more != 0 || !fits(code) || !fits(key) || !fits(x) ||
-        !fits(y) || step < -kTickLimit || step > kTickLimit) {
+        edit > static_cast<uint8_t>(EditKey::Delete) || repeat > 1 || more != 0 || !fits(code) || !fits(key) ||
+        !fits(x) || !fits(y) || step < -kTickLimit || step > kTickLimit) {
         in.Fail(at, "an event that cannot be");
         return false;
     }
