@@ -2,12 +2,17 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/replay/recording_platform.hpp"
+#include "platform/replay/recordings.hpp"
 #include "platform/replay/replay_format.hpp"
 #include "platform/replay/replaying_platform.hpp"
 #include "platform/sim/sim_platform.hpp"
@@ -202,4 +207,45 @@ TEST(Recording, ReplaysTheAnswersItRecorded) {
     EXPECT_EQ(play.TodayShortDate(), "1/2/03");
     EXPECT_THROW(play.KeyHeld(PollKey::Left), ReplayMismatch);  // the recording's next answer is a wait
     std::remove(path.c_str());
+}
+
+// The game's own recordings: the last run, the newest ranked runs (the oldest go first), and a run
+// that never ended kept apart rather than lost when the next one starts.
+TEST(Recording, KeepsTheLastRunAndTheNewestRankedOnes) {
+    char tmpl[] = "/tmp/tidebreaker-recordings-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    auto put = [&](const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; };
+    auto read = [&](const std::string& name) {
+        std::ifstream in(dir + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int i = 0; i < kKeptHighScoreRecordings + 2; ++i)
+        put("high-2020010" + std::to_string(i / 10) + "-00000" + std::to_string(i % 10) + ".tbr", "old");
+    put("current.tbr", "crashed");
+    std::FILE* f = BeginAutoRecording(dir);
+    ASSERT_NE(f, nullptr);
+    std::fputs("this run", f);
+    std::fclose(f);
+    EXPECT_EQ(read("unfinished.tbr"), "crashed");
+    KeepAutoRecording(dir, true);
+    EXPECT_EQ(read("last.tbr"), "this run");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/current.tbr"));
+    std::vector<std::string> high;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("high-", 0) == 0) high.push_back(e.path().filename().string());
+    std::sort(high.begin(), high.end());
+    ASSERT_EQ(high.size(), static_cast<size_t>(kKeptHighScoreRecordings));
+    EXPECT_EQ(high.front(), "high-20200100-000003.tbr");  // the three oldest are gone
+    EXPECT_EQ(read(high.back()), "this run");
+    // A run with no ranked score replaces only last.tbr.
+    f = BeginAutoRecording(dir);
+    std::fputs("next run", f);
+    std::fclose(f);
+    KeepAutoRecording(dir, false);
+    EXPECT_EQ(read("last.tbr"), "next run");
+    size_t count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) count += e.path().extension() == ".tbr";
+    EXPECT_EQ(count, static_cast<size_t>(kKeptHighScoreRecordings) + 2);  // and unfinished.tbr
+    std::filesystem::remove_all(dir);
 }
