@@ -14,15 +14,16 @@ ReplayingPlatform::ReplayingPlatform(Platform& inner, Recording recording, Optio
 }
 
 const ReplayEntry& ReplayingPlatform::Take(Answer want) {
-    const std::string n = std::to_string(served_ + 1);
-    if (at_ >= rec_.entries.size())
-        throw ReplayMismatch(std::string("at answer ") + n + " the game asked for " + AnswerName(want) +
-                             ", past the recording's end: this program is not the one it was recorded with");
-    const ReplayEntry& e = rec_.entries[at_];
-    if (e.what != want)
-        throw ReplayMismatch(std::string("at answer ") + n + " the game asked for " + AnswerName(want) +
-                             " where the recording holds " + AnswerName(e.what) +
+    if (at_ >= rec_.entries.size() || rec_.entries[at_].what != want) {
+        std::string n = std::to_string(served_ + 1);
+        if (at_ >= rec_.entries.size())
+            throw ReplayMismatch("at answer " + n + " the game asked for " + AnswerName(want) +
+                                 ", past the recording's end: this program is not the one it was recorded with");
+        throw ReplayMismatch("at answer " + n + " the game asked for " + AnswerName(want) +
+                             " where the recording holds " + AnswerName(rec_.entries[at_].what) +
                              ": this program is not the one it was recorded with");
+    }
+    const ReplayEntry& e = rec_.entries[at_];
     ++served_;
     if (++used_ >= e.count) {
         ++at_;
