@@ -17,7 +17,7 @@ constexpr int64_t kTickLimit = int64_t{1} << 50;  // ~35,000 years of millisecon
 constexpr size_t kMaxString = size_t{1} << 20;
 constexpr int kMaxTextSide = 4096;
 constexpr size_t kMaxImageBytes = size_t{64} << 20;
-constexpr size_t kMaxAnswerBytes = size_t{64} << 20;
+constexpr size_t kMaxAnswerBytes = size_t{128} << 20;  // some fourteen hours of play
 
 uint64_t Zig(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t Unzig(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
@@ -251,7 +251,7 @@ bool Inflate(const std::string& packed, std::string& body, bool& whole, std::str
         body.append(buf, sizeof buf - z.avail_out);
         if (body.size() > kMaxAnswerBytes) {
             inflateEnd(&z);
-            error = "corrupt: more answers than a recording holds";
+            error = "longer than this program replays (over 128 MB of answers)";
             return false;
         }
         if (r == Z_BUF_ERROR && z.avail_in == 0) break;  // broken off
