@@ -94,12 +94,12 @@ bool ReadEvent(In& in, int64_t tick, RecordedEvent& out) {
     int64_t key = in.Signed();
     uint8_t repeat = in.Byte();
     int64_t x = in.Signed(), y = in.Signed();
-    uint8_t more = in.Byte();
+    uint8_t pad = in.Byte();
     if (in.Bad()) return false;
     auto fits = [](int64_t v) { return v >= -(int64_t{1} << 30) && v <= (int64_t{1} << 30); };
-    if (kind > static_cast<uint8_t>(InputEvent::Kind::Resized) || window > static_cast<uint8_t>(WindowId::High) ||
-        edit > static_cast<uint8_t>(EditKey::Delete) || repeat > 1 || more != 0 || !fits(code) || !fits(key) ||
-        !fits(x) || !fits(y) || step < -kTickLimit || step > kTickLimit) {
+    if (kind > static_cast<uint8_t>(InputEvent::Kind::PadPress) || window > static_cast<uint8_t>(WindowId::High) ||
+        edit > static_cast<uint8_t>(EditKey::Delete) || repeat > 1 || pad > static_cast<uint8_t>(PadButton::Start) ||
+        !fits(code) || !fits(key) || !fits(x) || !fits(y) || step < -kTickLimit || step > kTickLimit) {
         in.Fail(at, "an event that cannot be");
         return false;
     }
@@ -113,6 +113,7 @@ bool ReadEvent(In& in, int64_t tick, RecordedEvent& out) {
     out.ev.repeat = repeat != 0;
     out.ev.x = static_cast<int>(x);
     out.ev.y = static_cast<int>(y);
+    out.ev.pad = static_cast<PadButton>(pad);
     return true;
 }
 
@@ -208,8 +209,7 @@ void PutEvent(std::string& out, int64_t tickStep, const InputEvent& ev) {
     out += static_cast<char>(ev.repeat ? 1 : 0);
     PutSigned(out, ev.x);
     PutSigned(out, ev.y);
-    // Kept for a field the seam's events may gain (a game controller's button): 0 until then.
-    out += '\0';
+    out += static_cast<char>(ev.pad);
 }
 
 void EncodeHeader(std::string& out, const std::string& programVersion, int scale) {

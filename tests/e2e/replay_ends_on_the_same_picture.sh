@@ -66,6 +66,8 @@ ranked=0
 highs=$(ls "$replays" | grep -c '^high-.*\.tbr$')
 [ "$highs" = "$ranked" ] || fail "$highs high-score recording(s) for a game that $([ $ranked = 1 ] || echo "did not enter" && echo "entered") the table"
 echo "recording: $(stat -c %s "$replays/last.tbr") bytes; first game ranked: $ranked"
+# A maintainer renewing tests/replays/ after a change of the game keeps this run's recording.
+[ -z "${TB_KEEP_RECORDING:-}" ] || cp "$replays/last.tbr" "$TB_KEEP_RECORDING"
 
 # The simulated replay, then what it ended on, and the table as data.dat holds it.
 table=""

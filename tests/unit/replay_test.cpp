@@ -164,7 +164,12 @@ TEST(Recording, ReplaysTheAnswersItRecorded) {
         click.x = 200;
         click.y = -3;
         sim.Push(click);
+        InputEvent start;
+        start.kind = InputEvent::Kind::PadPress;
+        start.pad = PadButton::Start;
+        sim.Push(start);
         InputEvent ev;
+        EXPECT_TRUE(rec.NextEvent(ev));
         EXPECT_TRUE(rec.NextEvent(ev));
         EXPECT_FALSE(rec.NextEvent(ev));
         rec.SeedEntropy();
@@ -191,6 +196,9 @@ TEST(Recording, ReplaysTheAnswersItRecorded) {
     EXPECT_EQ(ev.kind, InputEvent::Kind::Click);
     EXPECT_EQ(ev.x, 200);
     EXPECT_EQ(ev.y, -3);
+    ASSERT_TRUE(play.NextEvent(ev));
+    EXPECT_EQ(ev.kind, InputEvent::Kind::PadPress);
+    EXPECT_EQ(ev.pad, PadButton::Start);
     EXPECT_FALSE(play.NextEvent(ev));
     SimPlatform again(".", ".");
     again.seed = 77;
