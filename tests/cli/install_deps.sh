@@ -69,7 +69,7 @@ check "root, play" '! grep -qE "xvfb|lintian|libgtest|pulseaudio|dpkg-dev" <<<"$
 check "root, play" 'grep -q "^install-deps: installing .*xdg-utils" <<<"$OUT"' "did not say what it installs"
 
 run "root, test" 0 no test
-check "root, test" 'grep -qE "^apt-get install .*xdg-utils.*dpkg-dev.*xvfb.*lintian.*pulseaudio-utils.*openbox.*libxfixes-dev$" <<<"$CALLS"' "did not install all three groups"
+check "root, test" 'grep -qE "^apt-get install .*xdg-utils.*dpkg-dev.*xvfb.*lintian.*pulseaudio-utils$" <<<"$CALLS"' "did not install all three groups"
 
 run "sudo, package" 1000 yes package
 check "sudo, package" '[ "$STATUS" = 0 ]' "should succeed"
