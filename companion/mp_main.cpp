@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<synth::Player> player;
     synth::Player* current = nullptr;  // what the audio thread plays; set under the device lock
     SDL_AudioDeviceID device = 0;
-    if (SDL_Init(SDL_INIT_AUDIO) == 0) {
+    if (WithStderrSilenced([] { return SDL_Init(SDL_INIT_AUDIO); }) == 0) {
         SDL_AudioSpec want{}, have{};
         want.freq = 44100;
         want.format = AUDIO_F32SYS;
@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
         want.samples = 2048;
         want.callback = FillAudio;
         want.userdata = &current;
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device = WithStderrSilenced(
+            [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE); });
         if (device != 0) {
             // Opened paused: the player needs the device's rate before it can play.
             player = std::make_unique<synth::Player>(have.freq);
@@ -225,7 +226,11 @@ int main(int argc, char** argv) {
         for (int waited = 0; waited < 600 && !player->Silent(); waited += 10) SleepMs(10);
         SDL_CloseAudioDevice(device);
     }
-    SDL_Quit();
+    // Closing the sound libraries may complain as their opening did.
+    WithStderrSilenced([] {
+        SDL_Quit();
+        return 0;
+    });
     if (lockFd >= 0) close(lockFd);
     return 0;
 }

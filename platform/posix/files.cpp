@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -191,4 +192,19 @@ std::string UserRuntimeFolder() {
     // keyword file. Without one, the cache folder is private to the user too.
     if (!AbsoluteFromEnv("XDG_RUNTIME_DIR").empty()) return OwnFolder("XDG_RUNTIME_DIR", "");
     return OwnFolder("XDG_CACHE_HOME", "/.cache");
+}
+
+int SilenceStderr() {
+    std::fflush(stderr);
+    int saved = dup(2);
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && devNull >= 0) dup2(devNull, 2);
+    if (devNull >= 0) close(devNull);
+    return saved;
+}
+
+void RestoreStderr(int saved) {
+    if (saved < 0) return;
+    dup2(saved, 2);
+    close(saved);
 }

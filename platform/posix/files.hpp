@@ -42,3 +42,17 @@ std::string UserDataFolder(bool make = true);
 // $XDG_RUNTIME_DIR/tidebreaker; without a runtime folder, $XDG_CACHE_HOME/tidebreaker, else
 // ~/.cache/tidebreaker; each missing folder made private to the user. Empty when there is no home.
 std::string UserRuntimeFolder();
+
+// Standard error to /dev/null and back; SilenceStderr gives what RestoreStderr needs (-1: nothing
+// was changed).
+int SilenceStderr();
+void RestoreStderr(int saved);
+// Runs `probe` with standard error sent to /dev/null: sound libraries print their own complaints
+// while probing for a device, and the player should get one line of ours instead.
+template <typename Probe>
+auto WithStderrSilenced(Probe probe) {
+    int saved = SilenceStderr();
+    auto result = probe();
+    RestoreStderr(saved);
+    return result;
+}

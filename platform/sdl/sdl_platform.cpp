@@ -284,18 +284,8 @@ void SdlPlatform::TranslatePad(const SDL_Event& e) {
 
 void SdlPlatform::OpenAudio() {
     audioTried_ = true;
-    // Sound libraries print their own complaints while probing for a device; the player gets one
-    // line of ours instead.
-    std::fflush(stderr);
-    int savedErr = dup(2);
-    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (savedErr >= 0 && devNull >= 0) dup2(devNull, 2);
-    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
-    if (savedErr >= 0) {
-        dup2(savedErr, 2);
-        close(savedErr);
-    }
-    if (devNull >= 0) close(devNull);
+    bool ok = WithStderrSilenced(
+        [] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; });
     if (!ok) {
         std::fprintf(stderr, "tidebreaker: no sound device (%s); playing without sound effects\n", SDL_GetError());
         audioWarned_ = true;
