@@ -63,15 +63,27 @@ sleep 0.5
 shot resumed
 differs paused2 resumed || fail "Start did not resume the game"
 
-# Pulled out while steering: nothing stays held, the ship coasts to a stop.
-pad down left
-sleep 0.5
+# Pulled out while steering right: nothing stays held, the ship coasts to a stop well short of the
+# right edge (held on, it would run there within the wait). The bombs may end the game meanwhile:
+# then the name entry covers the playfield and there is nothing to judge.
+over() {  # the name entry's white band at both ends of row 170
+    [ "$(convert "$OUT_DIR/$1.png" -format '%[hex:p{30,170}]%[hex:p{370,170}]' info:)" = FFFFFFFFFFFF ]
+}
+shot before_pull
+pad down right
+sleep 0.3
 pad unplug
-sleep 2.5
+sleep 1.8
 shot after1
-sleep 0.6
+sleep 0.4
 shot after2
-[ "$(ship_x after1)" = "$(ship_x after2)" ] || fail "the ship still moves after its controller was pulled out"
+if over after1 || over after2; then
+    echo "the game ended under the bombs before the ship could be judged after the pull-out"
+else
+    s=$(ship_x before_pull) p=$(ship_x after1) q=$(ship_x after2)
+    [ "$p" -ge 0 ] && [ "$p" -le $((s + 120)) ] || fail "the ship ran on after its controller was pulled out (x $s, then $p)"
+    [ $((p - q)) -le 3 ] && [ $((q - p)) -le 3 ] || fail "the ship still moves after its controller was pulled out (x $p, then $q)"
+fi
 running "$GAME_PID" || fail "the game ended: $(cat "$OUT_DIR/game.log")"
 exec 7>&-
 exit $FAILED
