@@ -83,14 +83,13 @@ namespace {
 }  // namespace
 
 int RunProgram(Game& g) {
-    try {
-        Form_Load(g);
-    } catch (const LoopRestart&) {
-        // A run of the frame loop asked for during the start-up begins once the start-up is over.
-        g.loop.runRequested = true;
-    } catch (const ProgramExit& e) { return e.status; }
+    bool loaded = false;
     for (;;) {
         try {
+            if (!loaded) {
+                loaded = true;
+                Form_Load(g);
+            }
             for (;;) {
                 if (g.loop.runRequested) {
                     g.loop.runRequested = false;
@@ -100,8 +99,10 @@ int RunProgram(Game& g) {
                 Yield(g);
                 WaitForWork(g, -1);
             }
-        } catch (const LoopRestart&) { g.loop.runRequested = true; } catch (const ProgramExit& e) {
-            return e.status;
-        }
+        } catch (const LoopRestart&) {
+            // A new run, asked for in the middle of the last one or during the start-up: it begins
+            // here, with the start-up over and nothing of the old run left on the stack.
+            g.loop.runRequested = true;
+        } catch (const ProgramExit& e) { return e.status; }
     }
 }
