@@ -96,20 +96,29 @@ def _flood_clear(w, h, clear):
     return seen
 
 
+def _read_checked(folder, name, w0, h0, problems):
+    """The picture's pixels when it is there, RGBA and w0 x h0; else None, and why in problems."""
+    path = os.path.join(folder, name)
+    if not os.path.exists(path):
+        problems.append('%s: missing' % name)
+        return None
+    if _colour_type(path) != 6:
+        problems.append('%s: not RGBA (colour type 6)' % name)
+    w, h, data = read_png(path)
+    if (w, h) != (w0, h0):
+        problems.append('%s: %dx%d, wanted %dx%d' % (name, w, h, w0, h0))
+        return None
+    return data
+
+
 def check_icons(folder, sizes):
     """The desktop's icons: one square RGBA picture per size; the 32-pixel one is the window's icon."""
     problems = []
     for size in sizes:
         name = 'tidebreaker-%d.png' % size
-        path = os.path.join(folder, name)
-        if not os.path.exists(path):
-            problems.append('%s: missing' % name)
+        data = _read_checked(folder, name, size, size, problems)
+        if data is None:
             continue
-        if _colour_type(path) != 6:
-            problems.append('%s: not RGBA (colour type 6)' % name)
-        w, h, data = read_png(path)
-        if (w, h) != (size, size):
-            problems.append('%s: %dx%d, wanted %dx%d' % (name, w, h, size, size))
         window_icon = os.path.join(folder, os.pardir, 'pictures', 'icon.png')
         if size == 32 and os.path.exists(window_icon) and read_png(window_icon)[2] != data:
             problems.append('%s differs from the window icon pictures/icon.png' % name)
@@ -120,17 +129,9 @@ def check(folder):
     problems = []
     pics = {}
     for name, (w0, h0) in sorted(SIZES.items()):
-        path = os.path.join(folder, name)
-        if not os.path.exists(path):
-            problems.append('%s: missing' % name)
-            continue
-        if _colour_type(path) != 6:
-            problems.append('%s: not RGBA (colour type 6)' % name)
-        w, h, data = read_png(path)
-        if (w, h) != (w0, h0):
-            problems.append('%s: %dx%d, wanted %dx%d' % (name, w, h, w0, h0))
-            continue
-        pics[name] = data
+        data = _read_checked(folder, name, w0, h0, problems)
+        if data is not None:
+            pics[name] = data
     for left in [n for n in pics if n.endswith('_left.png')]:
         right = left.replace('_left', '_right')
         if right not in pics:
