@@ -2,6 +2,7 @@
 #include "audio/audio.hpp"
 #include "platform/platform.hpp"
 #include "state/game.hpp"
+#include "state/player_files.hpp"
 
 // The keyword file belongs beside the companion, as the game always kept it. An installed copy is
 // not the player's to write, though, and a copy in a read-only folder cannot be: then the file goes
@@ -9,13 +10,8 @@
 // companion that reads them meet in the same file.
 std::string MusicKeywordFile(Game& g) {
     if (!g.keywordPath.empty()) return g.keywordPath;
-    Platform& p = *g.platform;
-    std::string sound = p.DataDir() + "/sound";
-    g.keywordPath = sound + "/setup.txt";
-    if (p.InstalledCopy() || (!p.FileWritable(g.keywordPath) && !p.FolderTakesFiles(sound))) {
-        std::string own = p.UserRuntimeFolder();
-        if (!own.empty()) g.keywordPath = own + "/setup.txt";
-    }
+    g.keywordPath = BesideProgramOrPlayers(*g.platform, g.platform->DataDir() + "/sound", "setup.txt",
+                                           &Platform::UserRuntimeFolder);
     return g.keywordPath;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/platform.hpp"
 #include "scores/scores.hpp"
 #include "state/game.hpp"
+#include "state/player_files.hpp"
 
 namespace {
 
@@ -69,13 +70,7 @@ void GetRecord(const std::string& file, int r, int32_t& value) {
 // The choice is made once per game, so loading and saving always meet the same file.
 std::string HighScoreFile(Game& g) {
     if (!g.highScorePath.empty()) return g.highScorePath;
-    Platform& p = *g.platform;
-    std::string dir = p.DataDir();
-    g.highScorePath = dir + "/data.dat";
-    if (p.InstalledCopy() || (!p.FileWritable(g.highScorePath) && !p.FolderTakesFiles(dir))) {
-        std::string user = p.UserDataFolder();
-        if (!user.empty()) g.highScorePath = user + "/data.dat";
-    }
+    g.highScorePath = BesideProgramOrPlayers(*g.platform, g.platform->DataDir(), "data.dat", &Platform::UserDataFolder);
     return g.highScorePath;
 }
 
