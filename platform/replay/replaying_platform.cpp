@@ -50,6 +50,10 @@ void ReplayingPlatform::WatchPlayer() {
     }
 }
 
+namespace {
+constexpr int64_t kMostBehindMs = 100;
+}  // namespace
+
 // Holds the recorded moment back until as much real time has passed as had in the game.
 void ReplayingPlatform::Pace(int64_t tick) {
     if (!opt_.realPace || mode_ != Mode::Replay) return;
@@ -57,6 +61,10 @@ void ReplayingPlatform::Pace(int64_t tick) {
         paceStarted_ = true;
         paceOffset_ = inner_.Tick() - tick;
     }
+    // Fallen behind (this machine slower than the recorded one, at start-up say), the show goes on
+    // from here rather than hurrying through what the player came to watch, the splash first.
+    const int64_t now = inner_.Tick();
+    if (now > tick + paceOffset_ + kMostBehindMs) paceOffset_ = now - tick;
     const int64_t due = tick + paceOffset_;
     WatchPlayer();
     while (mode_ == Mode::Replay && inner_.Tick() < due) {
