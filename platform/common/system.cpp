@@ -60,10 +60,15 @@ bool SavePngFile(const Image& img, const std::string& path) {
     return ok;
 }
 
-pid_t SpawnProgram(const std::string& program, const std::string& arg, int stdinFd) {
+pid_t SpawnProgram(const std::string& program, const std::string& arg, int stdinFd, bool quiet) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&files, stdinFd, 0);
+    if (quiet) {
+        if (stdinFd < 0) posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);

@@ -14,9 +14,11 @@ bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error)
 // Writes a 0x00BBGGRR image as a PNG; false on failure.
 bool SavePngFile(const Image& img, const std::string& path);
 // Starts a program (a path, or a name looked up in PATH) with at most one argument: no shell, no
-// wait, its own process group; `stdinFd`, when not -1, becomes its standard input. Returns its
-// process id, or -1; the caller reaps it.
-pid_t SpawnProgram(const std::string& program, const std::string& arg = std::string(), int stdinFd = -1);
+// wait, its own process group; `stdinFd`, when not -1, becomes its standard input. A `quiet`
+// program gets /dev/null for its standard input, output and error instead of the game's terminal.
+// Returns its process id, or -1; the caller reaps it.
+pid_t SpawnProgram(const std::string& program, const std::string& arg = std::string(), int stdinFd = -1,
+                   bool quiet = false);
 // Today's date in the locale's short date format (at most 16 bytes).
 std::string ShortDateToday();
 // Takes this user's single-instance lock (instance.lock in the user's runtime folder); the system

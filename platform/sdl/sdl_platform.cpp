@@ -772,7 +772,9 @@ void SdlPlatform::ApplySoundLevels() {
 
 bool SdlPlatform::OpenPage(const std::string& path) {
     ReapChildren();
-    pid_t pid = SpawnProgram("xdg-open", path);
+    // A browser's own complaints would fill the game's terminal; whether the page showed is told
+    // by the opener's exit status alone (ReapChildren).
+    pid_t pid = SpawnProgram("xdg-open", path, -1, true);
     if (pid > 0) children_.push_back(pid);
     else std::fprintf(stderr, "tidebreaker: cannot start xdg-open to show the game's page; it is %s\n", path.c_str());
     pageOpener_ = pid;

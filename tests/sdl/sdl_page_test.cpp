@@ -1,4 +1,5 @@
-// The game's page: where no opener or no browser shows it, one line on stderr names its file.
+// The game's page: where no opener or no browser shows it, one line on stderr names its file, and
+// nothing the opener (or a browser it starts) prints reaches the game's terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +20,11 @@ TEST(SdlPage, WithoutOpenerOrBrowserOneLineNamesThePage) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string bin = dir, page = "/games/tidebreaker/page/index.html";
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    // A stand-in opener that ends with the given status, as xdg-open does when no browser is there.
+    // A stand-in opener that talks on both outputs, as a browser does, and ends with the given
+    // status, as xdg-open does when no browser is there.
     auto opener = [&](int status) {
-        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nexit " << status << "\n";
+        std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho opened\necho 'dbus: no session' >&2\nexit " << status
+                                         << "\n";
         chmod((bin + "/xdg-open").c_str(), 0755);
     };
     struct Case {
@@ -37,12 +40,14 @@ TEST(SdlPage, WithoutOpenerOrBrowserOneLineNamesThePage) {
         auto platform = std::make_unique<SdlPlatform>();
         std::string error;
         ASSERT_TRUE(platform->Open(error)) << error;
+        testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_EQ(platform->OpenPage(page), c.status >= 0);
         // The opener is reaped in the waits.
         for (int64_t end = platform->Tick() + 1500; platform->Tick() < end;)
             platform->WaitUntil(platform->Tick() + 100);
         std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         setenv("PATH", oldPath.c_str(), 1);
         if (c.told) {
             EXPECT_NE(err.find(page + "\n"), std::string::npos) << err;
