@@ -25,9 +25,10 @@ build: deps-play build/build.ninja
 play: build
 	./build/game/tidebreaker
 
-# The optimised build into PREFIX: PREFIX/bin/tidebreaker and the program folder PREFIX/lib/tidebreaker,
-# with the desktop entry, metainfo, icons and manual page under PREFIX/share. The prefix is set at
-# configure time, so that the manual page names the real folder.
+# The optimised build into PREFIX: PREFIX/bin/tidebreaker, the program folder PREFIX/lib/tidebreaker
+# and its pictures, sounds and page in PREFIX/share/tidebreaker, with the desktop entry, metainfo,
+# icons and manual page under PREFIX/share. The prefix is set at configure time, so that the manual
+# page names the real folders.
 install: build
 	cmake -S . -B build -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
 	cmake --build build -j $(JOBS)
@@ -39,14 +40,14 @@ uninstall:
 
 # The Debian package build-package/tidebreaker_VERSION_ARCH.deb: its own optimised build for /usr,
 # with Debian's build flags (all its hardening) and the game where Debian puts games (/usr/games,
-# /usr/lib/games).
-build-package/build.ninja: | deps-package
+# /usr/lib/games, /usr/share/games). Configured at each run, so an older build-package/ gets the
+# folders of today's package.
+package: deps-package
 	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEBREAKER_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DTIDEBREAKER_LAUNCHER_DIR=games -DTIDEBREAKER_PROGRAM_DIR=lib/games/tidebreaker \
+	  -DTIDEBREAKER_DATA_DIR=share/games/tidebreaker \
 	  "-DCMAKE_CXX_FLAGS=$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS) $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
-
-package: deps-package build-package/build.ninja
 	cmake --build build-package -j $(JOBS)
 	cd build-package && cpack -G DEB
 

@@ -103,8 +103,12 @@ public:
     virtual int TextHeight(const FontSpec& font) = 0;
 
     // --- files and programs ---
-    virtual std::string ProgramDir() = 0;  // folder of the executable: pictures, page
-    virtual std::string DataDir() = 0;     // folder of data.dat and sound/
+    // Folder of the pictures (assets/pictures/), sound effects (sound/*.wav) and page (page/): the
+    // program folder of a build, the shared data folder of an installed copy.
+    virtual std::string AssetDir() = 0;
+    // Folder of the music companion sound/mp and the mark `installed`, and of data.dat and
+    // sound/setup.txt where they stay beside the program.
+    virtual std::string DataDir() = 0;
     virtual bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) = 0;
     virtual void PlayWave(const std::string& path) = 0;  // one channel: cuts what plays
     virtual void StopWave() = 0;

@@ -1,4 +1,4 @@
-// Loading every picture from the program folder and deriving each sprite's colour picture and mask.
+// Loading every picture from the assets folder and deriving each sprite's colour picture and mask.
 #include <string>
 
 #include "platform/platform.hpp"
@@ -11,7 +11,7 @@ std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_
 
 // Loads one picture and insists on its size: every drawing step relies on it.
 bool LoadExact(Game& g, const std::string& file, int w, int h, RgbaPicture& pic, std::string& error) {
-    const std::string path = g.platform->ProgramDir() + "/assets/pictures/" + file;
+    const std::string path = g.platform->AssetDir() + "/assets/pictures/" + file;
     std::string why;
     if (!g.platform->LoadPicture(path, pic, why)) {
         error = "picture " + path + " cannot be read (" + why + "); it must be a " + SizeText(w, h) + " PNG";

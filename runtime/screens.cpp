@@ -99,8 +99,8 @@ void Timer2_Timer(Game& g) {
 void imgHS_Click(Game& g) { ShowHighWindow(g, false); }
 
 void imgOptions_Click(Game& g) {
-    // Our own page beside the program, in the player's browser; nothing else changes.
-    g.platform->OpenPage(g.platform->ProgramDir() + "/page/index.html");
+    // Our own page among the assets, in the player's browser; nothing else changes.
+    g.platform->OpenPage(g.platform->AssetDir() + "/page/index.html");
 }
 
 void imgQuit_Click(Game& g) { Form_Unload(g); }

@@ -1,6 +1,6 @@
 # Removes what the last install put in place, exactly as its manifest lists it, then the game's own
-# folders (the program folder, share/doc/tidebreaker) once they are empty. Shared folders
-# (share/applications, the icon theme, bin) stay. The manifest names the files without DESTDIR:
+# folders (the program folder, the data folder, share/doc/tidebreaker) once they are empty. Shared
+# folders (share/applications, the icon theme, bin) stay, even those the install made. The manifest names the files without DESTDIR:
 # give the same DESTDIR as the install had.
 #   [DESTDIR=...] cmake -DMANIFEST=BUILD/install_manifest.txt -P scripts/uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")

@@ -54,7 +54,7 @@ public:
     int TextWidth(const FontSpec& font, const std::string& utf8) override;
     int TextHeight(const FontSpec& font) override;
 
-    std::string ProgramDir() override { return inner_.ProgramDir(); }
+    std::string AssetDir() override { return inner_.AssetDir(); }
     std::string DataDir() override { return inner_.DataDir(); }
     bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) override;
     void PlayWave(const std::string& path) override { inner_.PlayWave(path); }

@@ -114,7 +114,7 @@ private:
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()) {}
+SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), assetDir_(AssetFolder(programDir_)) {}
 
 SdlPlatform::~SdlPlatform() {
     if (musicLevelFd_ >= 0) close(musicLevelFd_);
@@ -159,7 +159,7 @@ bool SdlPlatform::CreateWindow(Win& w, const char* title, int gameW, int gameH, 
     if (!w.renderer) return false;
     RgbaPicture icon;
     std::string err;
-    if (LoadRgbaFile(programDir_ + "/assets/pictures/" + iconFile, icon, err)) {
+    if (LoadRgbaFile(assetDir_ + "/assets/pictures/" + iconFile, icon, err)) {
         if (SDL_Surface* s = SurfaceFromRgba(icon)) {
             SDL_SetWindowIcon(w.window, s);
             SDL_FreeSurface(s);
@@ -208,7 +208,7 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     std::string err;
-    LoadRgbaFile(programDir_ + "/assets/pictures/cursor.png", cursorPicture_, err);
+    LoadRgbaFile(assetDir_ + "/assets/pictures/cursor.png", cursorPicture_, err);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     OpenControllers();
     OpenAudio();

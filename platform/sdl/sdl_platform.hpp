@@ -57,7 +57,7 @@ public:
     void SetTextInput(bool on) override;
     void ShowError(const std::string& message) override;
 
-    std::string ProgramDir() override { return programDir_; }
+    std::string AssetDir() override { return assetDir_; }
     std::string DataDir() override { return programDir_; }
     void PlayWave(const std::string& path) override;
     void StopWave() override;
@@ -91,7 +91,8 @@ private:
     void ApplySoundLevels();
     void TranslatePad(const SDL_Event& e);
 
-    std::string programDir_;
+    std::string programDir_;  // the executable's folder
+    std::string assetDir_;    // the pictures, sound effects and page
     Settings settings_;
     std::string settingsFile_;
     bool videoUp_ = false;

@@ -5,8 +5,8 @@
 
 #include "base/bits.hpp"
 
-SimPlatform::SimPlatform(std::string programDir, std::string dataDir)
-    : programDir_(std::move(programDir)), dataDir_(std::move(dataDir)) {}
+SimPlatform::SimPlatform(std::string assetDir, std::string dataDir)
+    : assetDir_(std::move(assetDir)), dataDir_(std::move(dataDir)) {}
 
 SimPlatform::~SimPlatform() = default;
 

@@ -26,7 +26,7 @@ public:
 
 class SimPlatform : public CommonPlatform {
 public:
-    SimPlatform(std::string programDir, std::string dataDir);
+    SimPlatform(std::string assetDir, std::string dataDir);
     ~SimPlatform() override;
 
     SimDriver* driver = nullptr;
@@ -74,7 +74,7 @@ public:
     void SetTextInput(bool on) override { textInput = on; }
     void ShowError(const std::string& message) override { errors.push_back(message); }
 
-    std::string ProgramDir() override { return programDir_; }
+    std::string AssetDir() override { return assetDir_; }
     std::string DataDir() override { return dataDir_; }
     void PlayWave(const std::string& path) override;
     void StopWave() override { effects.push_back("-"); }
@@ -92,5 +92,5 @@ public:
     bool IsOnlyInstance() override { return onlyInstance; }
 
 private:
-    std::string programDir_, dataDir_;
+    std::string assetDir_, dataDir_;
 };

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The install of this build into a staging root, as `make install DESTDIR=...` does it: the launcher
-# reaches the game, the program folder is marked as an installed copy and holds no test program,
-# the desktop entry, metainfo and manual page pass their validators, each icon has the size of its
-# folder; and the uninstall removes exactly what the install put there, nothing else.
+# reaches the game, the program folder is marked as an installed copy and holds the programs alone,
+# pictures, sounds and page lie in the data folder under share, the page names the installed
+# copyright, no test program is installed, the desktop entry, metainfo and
+# manual page pass their validators, each icon has the size of its folder; and the uninstall
+# removes exactly what the install put there, nothing else.
 set -u
 build=$(dirname "$1")
 source_dir=$2/..
@@ -31,9 +33,15 @@ on_disk=$(cd "$stage" && find . \( -type f -o -type l \) ! -name other ! -name o
     bad "bin/tidebreaker is not a relative link to the program folder"
 [ -x "$p/lib/tidebreaker/tidebreaker" ] && [ -x "$p/lib/tidebreaker/sound/mp" ] || bad "the game or its companion is not installed as a program"
 [ -f "$p/lib/tidebreaker/installed" ] || bad "the program folder is not marked as an installed copy"
-for f in assets/pictures/title.png page/index.html sound/explo.wav; do
-    cmp -s "$p/lib/tidebreaker/$f" "$1/${f/#assets\/sounds/sound}" || bad "$f differs from the build's"
+in_lib=$(cd "$p/lib/tidebreaker" && find . -type f | sort | tr '\n' ' ')
+[ "$in_lib" = "./installed ./sound/mp ./tidebreaker " ] || bad "the program folder holds more than the programs: $in_lib"
+for f in assets/pictures/title.png assets/pictures/cursor.png sound/explo.wav sound/BossFire.wav; do
+    cmp -s "$p/share/tidebreaker/$f" "$1/$f" || bad "share/tidebreaker/$f differs from the build's"
 done
+# The page's word on the license leads to the copyright file installed with it.
+license=$(grep -o 'href="[^"]*copyright"' "$p/share/tidebreaker/page/index.html" | sed 's/^href="//; s/"$//')
+[ -n "$license" ] && [ "$(realpath -m "$p/share/tidebreaker/page/$license")" = "$p/share/doc/tidebreaker/copyright" ] ||
+    bad "the page does not lead to the installed copyright file: '$license'"
 left=$(cd "$stage" && find . -name 'tidebreaker-sim' -o -name unit_tests -o -name render-tunes -o -name data.dat -o -name setup.txt)
 [ -z "$left" ] || bad "installed what is not for players: $left"
 
@@ -46,7 +54,8 @@ done
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$p/share/man/man6/tidebreaker.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || bad "the manual page has warnings: $warnings"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$p/share/man/man6/tidebreaker.6.gz" 2>/dev/null | col -b)
-for words in OPTIONS CONTROLS FILES data.dat setup.txt instance.lock replays/ last.tbr --replay /usr/local/lib/tidebreaker; do
+for words in OPTIONS CONTROLS FILES data.dat setup.txt instance.lock replays/ last.tbr --replay /usr/local/lib/tidebreaker \
+    /usr/local/share/tidebreaker; do
     grep -qF -- "$words" <<<"$page" || bad "the manual page does not mention $words"
 done
 icons=0
@@ -61,6 +70,7 @@ DESTDIR=$stage cmake -DMANIFEST="$manifest" -P "$source_dir/scripts/uninstall.cm
 after=$(cd "$stage" && find . \( -type f -o -type l \) | sort)
 [ "$after" = "$(printf '%s\n' ./usr/local/bin/other ./usr/local/share/applications/other.desktop)" ] ||
     bad "after the uninstall these remain: $after"
-[ ! -e "$p/lib/tidebreaker" ] && [ ! -e "$p/share/doc/tidebreaker" ] || bad "the game's own folders remain after the uninstall"
+[ ! -e "$p/lib/tidebreaker" ] && [ ! -e "$p/share/tidebreaker" ] && [ ! -e "$p/share/doc/tidebreaker" ] ||
+    bad "the game's own folders remain after the uninstall"
 [ ! -e "$manifest" ] || bad "the uninstall left its manifest, so a second uninstall would not know it is done"
 exit $fail

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installed game as a player meets it: installed into a prefix of its own, made read-only, and
 # played through its launcher by an ordinary user (as root: nobody; otherwise whoever runs the
-# test) with a PulseAudio of that user's own on a null sink. The window opens, the music companion
-# plays (its stream recorded, above silence), a lost game's name lands in the player's data folder,
+# test) with a PulseAudio of that user's own on a null sink. The window opens with its pictures from
+# the data folder, Website opens the installed page (and what the opener prints stays off the
+# game's terminal), the music companion plays (its stream recorded, above silence), a lost game's
+# name lands in the player's data folder,
 # the keyword file and the lock live in the player's runtime folder, nothing is written into the
 # installed copy, and closing the window leaves no process of the game behind.
 source "$(dirname "$0")/lib/e2e.bash"
@@ -21,8 +23,11 @@ cmake --install "$(dirname "$GAME_DIR")" --prefix "$prefix" >"$OUT_DIR/install.l
 chmod -R a-w "$prefix"
 before=$(cd "$prefix" && find . -printf '%p %s %m\n' | sort)
 
-mkdir -p "$home" "$run"
+mkdir -p "$home" "$run" "$WORK/bin"
 chmod 700 "$home" "$run"
+# The player's page opener: notes what it was asked to open and talks as a browser does.
+printf '#!/bin/sh\necho "$1" >"$HOME/opened"\necho "Gtk-Message: opened"\necho "dbus: no session bus" >&2\n' >"$WORK/bin/xdg-open"
+chmod 755 "$WORK/bin" "$WORK/bin/xdg-open"
 if [ "$(id -u)" = 0 ]; then
     as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     chown 65534:65534 "$home" "$run"
@@ -32,7 +37,7 @@ fi
 # The player's own session: its home and runtime folder, nothing of the build's test folders, and
 # the sound through PulseAudio.
 player=("${as[@]}" env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u LSAN_OPTIONS
-    HOME="$home" XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=pulseaudio)
+    HOME="$home" XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=pulseaudio PATH="$WORK/bin:$PATH")
 
 "${player[@]}" setpriv --pdeathsig KILL pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
     --load="module-native-protocol-unix" --load="module-null-sink sink_name=recorder" >"$OUT_DIR/pulse.log" 2>&1 &
@@ -48,6 +53,13 @@ wait_window || { fail "the installed game showed no window: $(cat "$OUT_DIR/game
 wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
 wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
 sleep 0.3
+
+xdotool mousemove --window "$WIN" 120 166 click 1
+for _ in $(seq 50); do [ -s "$home/opened" ] && break; sleep 0.1; done
+[ "$(cat "$home/opened" 2>/dev/null)" = "$prefix/share/tidebreaker/page/index.html" ] && [ -f "$prefix/share/tidebreaker/page/index.html" ] ||
+    fail "Website did not open the installed page: '$(cat "$home/opened" 2>/dev/null)'"
+sleep 0.5
+grep -E 'Gtk-Message|dbus' "$OUT_DIR/game.log" && fail "the page opener's output reached the game's terminal"
 
 # White at both ends of the splash's band: the name entry after a game over (the playfield is
 # never white at both).

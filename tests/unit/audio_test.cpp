@@ -157,12 +157,13 @@ TEST(MusicKeyword, TheRuntimeFolderIsThePlayersOwn) {
         else unsetenv(names[i]);
 }
 
-TEST(Effects, PathIsTheSoundFolderAndTheNameWithItsLetterCase) {
-    PathLoggingSim sim(ExecutableDir(), "/data/game");
+// The effects are data like the pictures: an installed copy has them apart from the program.
+TEST(Effects, PathIsTheAssetsSoundFolderAndTheNameWithItsLetterCase) {
+    PathLoggingSim sim("/share/game", "/data/game");
     Game g(sim);
     for (const char* name : {"hit", "explo", "boss", "BossFire"}) PlayEffect(g, name);
-    EXPECT_EQ(sim.paths, (std::vector<std::string>{"/data/game/sound/hit.wav", "/data/game/sound/explo.wav",
-                                                   "/data/game/sound/boss.wav", "/data/game/sound/BossFire.wav"}));
+    EXPECT_EQ(sim.paths, (std::vector<std::string>{"/share/game/sound/hit.wav", "/share/game/sound/explo.wav",
+                                                   "/share/game/sound/boss.wav", "/share/game/sound/BossFire.wav"}));
     EXPECT_EQ(sim.effects, (std::vector<std::string>{"hit", "explo", "boss", "BossFire"}));
 }
 
