@@ -41,7 +41,8 @@ uninstall:
 # The Debian package build-package/tidebreaker_VERSION_ARCH.deb: its own optimised build for /usr,
 # with Debian's build flags (all its hardening) and the game where Debian puts games (/usr/games,
 # /usr/lib/games, /usr/share/games). Configured at each run, so an older build-package/ gets the
-# folders of today's package.
+# folders of today's package. Its time stamps are the last commit's (packaging/CMakeLists.txt), so
+# packing the same build again gives the same file.
 package: deps-package
 	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEBREAKER_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DTIDEBREAKER_LAUNCHER_DIR=games -DTIDEBREAKER_PROGRAM_DIR=lib/games/tidebreaker \

@@ -2,7 +2,7 @@
 # The install of this build into a staging root, as `make install DESTDIR=...` does it: the launcher
 # reaches the game, the program folder is marked as an installed copy and holds the programs alone,
 # pictures, sounds and page lie in the data folder under share, the page names the installed
-# copyright, no test program is installed, the desktop entry, metainfo and
+# copyright, no test program and no made-up address is installed, the desktop entry, metainfo and
 # manual page pass their validators, each icon has the size of its folder; and the uninstall
 # removes exactly what the install put there, nothing else.
 set -u
@@ -42,13 +42,16 @@ done
 license=$(grep -o 'href="[^"]*copyright"' "$p/share/tidebreaker/page/index.html" | sed 's/^href="//; s/"$//')
 [ -n "$license" ] && [ "$(realpath -m "$p/share/tidebreaker/page/$license")" = "$p/share/doc/tidebreaker/copyright" ] ||
     bad "the page does not lead to the installed copyright file: '$license'"
+made_up=$(grep -rIoE '[A-Za-z0-9._%+-]*[@.][A-Za-z0-9.-]*\.(example|invalid|test|localhost)\b' "$p/share" "$p/lib")
+[ -z "$made_up" ] || bad "the install names made-up addresses: $made_up"
 left=$(cd "$stage" && find . -name 'tidebreaker-sim' -o -name unit_tests -o -name render-tunes -o -name data.dat -o -name setup.txt)
 [ -z "$left" ] || bad "installed what is not for players: $left"
 
 desktop-file-validate "$p/share/applications/tidebreaker.desktop" || bad "the desktop entry does not validate"
 metainfo=("$p"/share/metainfo/*.metainfo.xml)
 report=$(appstreamcli validate --no-net "${metainfo[@]}" 2>&1) || bad "the metainfo does not validate: $report"
-for tag in '<screenshot type="default">' '<content_rating type="oars-1.1">' '<description>' '<project_license>MIT</project_license>'; do
+for tag in '<control>keyboard</control>' '<control>gamepad</control>' '<content_rating type="oars-1.1">' '<description>' \
+    '<project_license>MIT</project_license>'; do
     grep -qF "$tag" "${metainfo[@]}" || bad "the metainfo lacks $tag"
 done
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$p/share/man/man6/tidebreaker.6.gz" 2>&1 >/dev/null)
