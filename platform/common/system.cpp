@@ -35,21 +35,32 @@ bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error)
         error = IMG_GetError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) {
-        error = SDL_GetError();
-        return false;
+    // Our PNGs decode as RGBA already: converting and zero-filling would only copy them twice more
+    // at every start.
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) {
+            error = SDL_GetError();
+            return false;
+        }
+        s = rgba;
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.rgba[static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(out.width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    out.width = s->w;
+    out.height = s->h;
+    const size_t row = static_cast<size_t>(out.width) * 4;
+    SDL_LockSurface(s);
+    const uint8_t* pixels = static_cast<const uint8_t*>(s->pixels);
+    if (static_cast<size_t>(s->pitch) == row) {
+        out.rgba.assign(pixels, pixels + row * static_cast<size_t>(out.height));
+    } else {
+        out.rgba.clear();
+        out.rgba.reserve(row * static_cast<size_t>(out.height));
+        for (int y = 0; y < out.height; ++y)
+            out.rgba.insert(out.rgba.end(), pixels + y * s->pitch, pixels + y * s->pitch + row);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
     return true;
 }
 

@@ -220,12 +220,16 @@ void EncodeHeader(std::string& out, const std::string& programVersion, int scale
 }
 
 uint32_t Crc32(const uint8_t* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    // zlib's table-driven CRC-32 gives the very values a bit-by-bit one does, some hundred times
+    // faster: every recorded start checksums all the pictures.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const uInt n = size > (1u << 30) ? (1u << 30) : static_cast<uInt>(size);
+        crc = crc32(crc, data, n);
+        data += n;
+        size -= n;
     }
-    return ~crc;
+    return static_cast<uint32_t>(crc);
 }
 
 namespace {
