@@ -1,6 +1,6 @@
-// Fuzzes the recording reader: any bytes either are refused with a reason or decode to entries
-// whose every table reference holds, and a replay asked for those answers in their order gives
-// them, or stops with a mismatch (a scripted change where no wait takes it), never worse.
+// Fuzzes the recording reader: any bytes either are refused with a reason or read as entries whose
+// every reference holds, and a replay asked for those answers in their order gives them, or stops
+// with a mismatch (a scripted change where no wait takes it), never worse.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,43 +42,45 @@ void Check(const std::string& file) {
         if (error.empty()) Broken("refused without a reason", 0);
         return;
     }
-    for (size_t i = 0; i < r.entries.size(); ++i) {
-        const ReplayEntry& e = r.entries[i];
-        if (e.count < 1) Broken("an entry given no times", i);
+    // Read again as a replay reads it: every entry names only what the recording holds, and the
+    // answers come to what the check counted.
+    AnswerReader reader(r.packed, true);
+    ReplayAnswer a;
+    uint64_t answers = 0;
+    size_t i = 0;
+    for (; reader.Next(a); ++i) {
+        if (a.count < 1) Broken("an entry given no times", i);
         bool ok = true;
-        switch (e.what) {
-            case Answer::NextEvent: ok = e.value == -1 || Within(e.value, r.events.size()); break;
-            case Answer::RenderText: ok = Within(e.value, r.images.size()); break;
-            case Answer::Picture: ok = Within(e.value, r.pictures.size()); break;
-            case Answer::ReadFile: ok = Within(e.value, r.files.size()); break;
-            case Answer::Date:
-            case Answer::UserDataFolder:
-            case Answer::UserRuntimeFolder:
-            case Answer::Script: ok = Within(e.value, r.strings.size()); break;
-            case Answer::KeyHeld: ok = e.value >= 0 && e.value < 6; break;
+        switch (a.what) {
+            case Answer::NextEvent: ok = a.value == -1 || a.value == 0; break;
+            case Answer::RenderText: ok = Within(a.value, reader.Images().size()); break;
+            case Answer::KeyHeld: ok = a.value >= 0 && a.value < 6; break;
             default: break;
         }
         if (!ok) Broken("an entry names what the recording does not hold", i);
+        answers += a.count;
     }
-    for (const TextImage& img : r.images)
+    if (!reader.Error().empty()) Broken("a checked recording read with a fault", i);
+    if (answers != r.answers) Broken("the answers do not come to what the check counted", i);
+    for (const TextImage& img : reader.Images())
         if (img.coverage.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height))
             Broken("a text image of the wrong size", 0);
 
     // Asked in the recorded order, the replay gives every answer and never stops the game.
     SimPlatform sim("/nonexistent-tidebreaker-fuzz", "/nonexistent-tidebreaker-fuzz");
-    const Recording copy = r;
+    AnswerReader order(r.packed, false);
     ReplayingPlatform play(sim, std::move(r), {});
     FontSpec font;
     std::string bytes;
     InputEvent ev;
     size_t asked = 0;
     try {
-        for (const ReplayEntry& e : copy.entries) {
-            for (uint32_t n = 0; n < e.count && asked < 100000 && play.Replaying(); ++n, ++asked) {
-                switch (e.what) {
+        while (order.Next(a)) {
+            for (uint32_t n = 0; n < a.count && asked < 100000 && play.Replaying(); ++n, ++asked) {
+                switch (a.what) {
                     case Answer::Tick: play.Tick(); break;
                     case Answer::Wait: play.WaitUntil(0); break;
-                    case Answer::KeyHeld: play.KeyHeld(static_cast<PollKey>(e.value / 2)); break;
+                    case Answer::KeyHeld: play.KeyHeld(static_cast<PollKey>(a.value / 2)); break;
                     case Answer::NextEvent: play.NextEvent(ev); break;
                     case Answer::Entropy: play.SeedEntropy(); break;
                     case Answer::TextWidth: play.TextWidth(font, "x"); break;
@@ -100,7 +102,7 @@ void Check(const std::string& file) {
                     case Answer::Script: break;  // taken by the wait before it
                 }
             }
-            if (e.what == Answer::Picture || asked >= 100000 || !play.Replaying()) break;
+            if (a.what == Answer::Picture || asked >= 100000 || !play.Replaying()) break;
         }
     } catch (const ReplayMismatch&) {
         // A scripted change the recording holds where no wait takes it: the replay says so.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,18 +17,22 @@ constexpr char kMagic[8] = {'T', 'B', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr int64_t kTickLimit = int64_t{1} << 50;  // ~35,000 years of milliseconds
 constexpr size_t kMaxString = size_t{1} << 20;
 constexpr int kMaxTextSide = 4096;
-constexpr size_t kMaxImageBytes = size_t{64} << 20;
-constexpr size_t kMaxAnswerBytes = size_t{128} << 20;  // some fourteen hours of play
 
 uint64_t Zig(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
 int64_t Unzig(uint64_t v) { return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1); }
 
-// Reads the file's bytes in order; the first problem sticks and names the byte it was found at.
+// Reads bytes in order from a buffer that `refill` tops up (the unpacked answers) or from a string
+// alone (the header); the first problem sticks and names the byte it was found at.
 class In {
 public:
-    explicit In(const std::string& b) : b_(b) {}
-    bool AtEnd() const { return pos_ >= b_.size(); }
-    size_t Pos() const { return pos_; }
+    // Puts the next bytes in `data`/`size`; false when no more come.
+    using Refill = bool (*)(void* source, const uint8_t*& data, size_t& size);
+
+    explicit In(const std::string& b) : buf_(reinterpret_cast<const uint8_t*>(b.data())), len_(b.size()) {}
+    In(Refill refill, void* source) : refill_(refill), source_(source) {}
+
+    bool AtEnd() { return pos_ >= len_ && !Fill(); }
+    size_t Pos() const { return before_ + pos_; }
     bool Short() const { return short_; }
     bool Bad() const { return !error_.empty() || short_; }
     const std::string& Error() const { return error_; }
@@ -37,15 +42,21 @@ public:
     }
     uint8_t Byte() {
         if (Bad()) return 0;
-        if (pos_ >= b_.size()) {
+        if (pos_ >= len_ && !Fill()) {
             short_ = true;
             return 0;
         }
-        return static_cast<uint8_t>(b_[pos_++]);
+        return buf_[pos_++];
+    }
+    // The next byte without taking it; false at the end.
+    bool Peek(uint8_t& c) {
+        if (Bad() || AtEnd()) return false;
+        c = buf_[pos_];
+        return true;
     }
     uint64_t Varint() {
         uint64_t v = 0;
-        size_t at = pos_;
+        size_t at = Pos();
         for (int shift = 0; shift < 64; shift += 7) {
             uint8_t c = Byte();
             if (Bad()) return 0;
@@ -59,7 +70,7 @@ public:
     int64_t Signed() { return Unzig(Varint()); }
     // A count or size no larger than `max`.
     uint64_t Bounded(uint64_t max, const char* what) {
-        size_t at = pos_;
+        size_t at = Pos();
         uint64_t v = Varint();
         if (!Bad() && v > max)
             Fail(at, std::string(what) + " of " + std::to_string(v) + " (at most " + std::to_string(max) + ")");
@@ -67,19 +78,33 @@ public:
     }
     std::string String(size_t max, const char* what) {
         size_t n = Bounded(max, what);
-        if (Bad()) return {};
-        if (b_.size() - pos_ < n) {
-            short_ = true;
-            return {};
+        std::string s;
+        s.reserve(n);
+        while (!Bad() && s.size() < n) {
+            if (pos_ >= len_ && !Fill()) {
+                short_ = true;
+                return {};
+            }
+            size_t take = std::min(n - s.size(), len_ - pos_);
+            s.append(reinterpret_cast<const char*>(buf_ + pos_), take);
+            pos_ += take;
         }
-        std::string s = b_.substr(pos_, n);
-        pos_ += n;
-        return s;
+        return Bad() ? std::string() : s;
     }
 
 private:
-    const std::string& b_;
-    size_t pos_ = 0;
+    bool Fill() {
+        if (!refill_) return false;
+        before_ += len_;
+        pos_ = len_ = 0;
+        return refill_(source_, buf_, len_) && len_ > 0;
+    }
+
+    Refill refill_ = nullptr;
+    void* source_ = nullptr;
+    const uint8_t* buf_ = nullptr;
+    size_t len_ = 0, pos_ = 0;
+    size_t before_ = 0;  // bytes of the buffers before this one
     bool short_ = false;
     std::string error_;
 };
@@ -117,23 +142,29 @@ bool ReadEvent(In& in, int64_t tick, RecordedEvent& out) {
     return true;
 }
 
-bool ReadTextImage(In& in, TextImage& img) {
+// A text image's runs; its coverage is made only into `img` when one is given (a check needs none).
+bool ReadTextImage(In& in, int& width, int& height, TextImage* img) {
     size_t at = in.Pos();
-    img.width = static_cast<int>(in.Bounded(kMaxTextSide, "a text width"));
-    img.height = static_cast<int>(in.Bounded(kMaxTextSide, "a text height"));
+    width = static_cast<int>(in.Bounded(kMaxTextSide, "a text width"));
+    height = static_cast<int>(in.Bounded(kMaxTextSide, "a text height"));
     if (in.Bad()) return false;
-    size_t total = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
-    img.coverage.clear();
-    img.coverage.reserve(total);
-    while (img.coverage.size() < total) {
-        size_t run = in.Bounded(total - img.coverage.size(), "a run of text coverage");
+    size_t total = static_cast<size_t>(width) * static_cast<size_t>(height), done = 0;
+    if (img) {
+        img->width = width;
+        img->height = height;
+        img->coverage.clear();
+        img->coverage.reserve(total);
+    }
+    while (done < total) {
+        size_t run = in.Bounded(total - done, "a run of text coverage");
         uint8_t value = in.Byte();
         if (in.Bad()) return false;
         if (run == 0) {
             in.Fail(at, "a text image with an empty run");
             return false;
         }
-        img.coverage.insert(img.coverage.end(), run, value);
+        if (img) img->coverage.insert(img->coverage.end(), run, value);
+        done += run;
     }
     return true;
 }
@@ -232,274 +263,341 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
     return static_cast<uint32_t>(crc);
 }
 
-namespace {
+// Unpacks the answers a buffer at a time, as the reader asks for them.
+class AnswerReader::Impl {
+public:
+    explicit Impl(const std::string& packed) : in(&Impl::Refill, this) {
+        if (inflateInit(&z_) != Z_OK) {
+            streamError = "cannot unpack: out of memory";
+            done_ = true;
+            return;
+        }
+        started_ = true;
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        z_.avail_in = static_cast<uInt>(std::min<size_t>(packed.size(), kMaxRecordingBytes));
+        packedSize_ = z_.avail_in;
+    }
+    ~Impl() {
+        if (started_) inflateEnd(&z_);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
-bool DecodeAnswers(const std::string& body, bool whole, Recording& out, std::string& error);
+    // The stream ran to its end (not broken off).
+    bool Whole() const { return whole_; }
+    void UnpackAll() {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        while (Unpack(data, size)) {}
+    }
 
-// The answers are deflated; a stream that breaks off gives what it holds, `whole` false.
-bool Inflate(const std::string& packed, std::string& body, bool& whole, std::string& error) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
-        error = "cannot unpack: out of memory";
+    In in;
+    std::string streamError;  // damaged, too long, or bytes after its end
+
+private:
+    static bool Refill(void* self, const uint8_t*& data, size_t& size) {
+        return static_cast<Impl*>(self)->Unpack(data, size);
+    }
+    bool Unpack(const uint8_t*& data, size_t& size) {
+        size = 0;
+        while (size == 0 && !done_) {
+            z_.next_out = buf_;
+            z_.avail_out = sizeof buf_;
+            const int r = inflate(&z_, Z_NO_FLUSH);
+            size = sizeof buf_ - z_.avail_out;
+            total_ += size;
+            if (total_ > kMaxAnswerBytes) {
+                streamError = "longer than any game's recording (over " + std::to_string(kMaxAnswerBytes >> 20) +
+                              " MB of answers unpacked)";
+                done_ = true;
+                size = 0;
+            } else if (r == Z_STREAM_END) {
+                done_ = true;
+                whole_ = true;
+                if (z_.avail_in != 0) streamError = "corrupt: bytes after the end";
+            } else if (r == Z_BUF_ERROR) {
+                done_ = true;  // the packed bytes break off
+            } else if (r != Z_OK) {
+                done_ = true;
+                size = 0;
+                streamError = "corrupt: the packed answers are damaged near byte " +
+                              std::to_string(packedSize_ - z_.avail_in) + " after the header";
+            }
+        }
+        data = buf_;
+        return size > 0;
+    }
+
+    z_stream z_{};
+    bool started_ = false, done_ = false, whole_ = false;
+    size_t packedSize_ = 0;
+    uint64_t total_ = 0;
+    uint8_t buf_[65536];
+};
+
+AnswerReader::AnswerReader(const std::string& packed, bool keepImages)
+    : in_(std::make_unique<Impl>(packed)), keepImages_(keepImages) {}
+
+AnswerReader::~AnswerReader() = default;
+
+std::string AnswerReader::PackingFault(const std::string& packed) {
+    Impl z(packed);
+    z.UnpackAll();
+    return z.streamError;
+}
+
+bool AnswerReader::Next(ReplayAnswer& out) {
+    if (done_) return false;
+    In& in = in_->in;
+    // The answers end here: whole, broken off, or with a fault of the packing found at their end.
+    auto finish = [&]() {
+        done_ = true;
+        if (!in_->streamError.empty()) error_ = in_->streamError;
+        else brokenOff_ = !in_->Whole() || !sawEnd_;
+        return false;
+    };
+    if (in.AtEnd()) return finish();
+    const size_t at = in.Pos();
+    const uint8_t c = in.Byte();
+    out.count = 1;
+    out.value = 0;
+    auto give = [&](Answer what, int64_t value) {
+        out.what = what;
+        out.value = value;
+    };
+    bool end = false;
+    if (c < op::kTickSmallEnd) {
+        tick_ += c;
+        give(Answer::Tick, c);
+    } else if (c >= op::kKeyHeld && c < op::kKeyHeld + 6) {
+        give(Answer::KeyHeld, c - op::kKeyHeld);
+    } else {
+        switch (c) {
+            case op::kTick: {
+                int64_t step = in.Signed();
+                if (in.Bad()) break;
+                if (step < -kTickLimit || step > kTickLimit || tick_ + step < -kTickLimit ||
+                    tick_ + step > kTickLimit) {
+                    in.Fail(at, "a tick out of range");
+                    break;
+                }
+                tick_ += step;
+                give(Answer::Tick, step);
+                break;
+            }
+            case op::kWait: give(Answer::Wait, 0); break;
+            case op::kRepeat: in.Fail(at, "a repeat of nothing"); break;
+            case op::kNoEvent: give(Answer::NextEvent, -1); break;
+            case op::kEvent:
+                if (ReadEvent(in, tick_, out.event)) give(Answer::NextEvent, 0);
+                break;
+            case op::kEntropy: {
+                uint64_t bits = 0;
+                for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(in.Byte()) << (8 * i);
+                give(Answer::Entropy, static_cast<int64_t>(bits));
+                break;
+            }
+            case op::kTextWidth:
+                give(Answer::TextWidth, static_cast<int64_t>(in.Bounded(1 << 20, "a text width")));
+                break;
+            case op::kTextHeight:
+                give(Answer::TextHeight, static_cast<int64_t>(in.Bounded(1 << 20, "a text height")));
+                break;
+            case op::kNewText: {
+                int w = 0, h = 0;
+                TextImage img;
+                if (!ReadTextImage(in, w, h, keepImages_ ? &img : nullptr)) break;
+                imageBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h);
+                if (imageBytes_ > kMaxTextImageBytes) {
+                    in.Fail(at, "more text images than a game makes");
+                    break;
+                }
+                give(Answer::RenderText, static_cast<int64_t>(imageCount_++));
+                if (keepImages_) images_.push_back(std::move(img));
+                break;
+            }
+            case op::kSameText: {
+                uint64_t i = in.Varint();
+                if (in.Bad()) break;
+                if (i >= imageCount_) {
+                    in.Fail(at, "a text image that was never given");
+                    break;
+                }
+                give(Answer::RenderText, static_cast<int64_t>(i));
+                break;
+            }
+            case op::kPicture: {
+                RecordedPicture& p = out.picture;
+                p = RecordedPicture{};
+                uint8_t ok = in.Byte();
+                p.width = static_cast<int>(in.Bounded(1 << 16, "a picture width"));
+                p.height = static_cast<int>(in.Bounded(1 << 16, "a picture height"));
+                for (int i = 0; i < 4; ++i) p.crc |= static_cast<uint32_t>(in.Byte()) << (8 * i);
+                if (in.Bad()) break;
+                if (ok > 1) {
+                    in.Fail(at, "a picture that cannot be");
+                    break;
+                }
+                p.ok = ok != 0;
+                give(Answer::Picture, 0);
+                break;
+            }
+            case op::kDate:
+            case op::kUserDataFolder:
+            case op::kUserRuntimeFolder:
+            case op::kScript: {
+                out.text = in.String(4096, "a text");
+                if (in.Bad()) break;
+                give(c == op::kDate             ? Answer::Date
+                     : c == op::kUserDataFolder ? Answer::UserDataFolder
+                     : c == op::kScript         ? Answer::Script
+                                                : Answer::UserRuntimeFolder,
+                     0);
+                break;
+            }
+            case op::kReadFile: {
+                uint8_t ok = in.Byte();
+                out.file.bytes = in.String(kMaxString, "a file");
+                if (in.Bad()) break;
+                if (ok > 1) {
+                    in.Fail(at, "a file read that cannot be");
+                    break;
+                }
+                out.file.ok = ok != 0;
+                give(Answer::ReadFile, 0);
+                break;
+            }
+            case op::kReplaceFile: give(Answer::ReplaceFile, 0); break;
+            case op::kOnlyInstance:
+            case op::kOnlyInstance + 1: give(Answer::OnlyInstance, c - op::kOnlyInstance); break;
+            case op::kInstalled:
+            case op::kInstalled + 1: give(Answer::Installed, c - op::kInstalled); break;
+            case op::kWriteFile:
+            case op::kWriteFile + 1: give(Answer::WriteFile, c - op::kWriteFile); break;
+            case op::kFileWritable:
+            case op::kFileWritable + 1: give(Answer::FileWritable, c - op::kFileWritable); break;
+            case op::kFolderTakesFiles:
+            case op::kFolderTakesFiles + 1: give(Answer::FolderTakesFiles, c - op::kFolderTakesFiles); break;
+            case op::kLaunch:
+            case op::kLaunch + 1: give(Answer::Launch, c - op::kLaunch); break;
+            case op::kOpenPage:
+            case op::kOpenPage + 1: give(Answer::OpenPage, c - op::kOpenPage); break;
+            case op::kEnd: {
+                int64_t step = in.Signed();
+                if (in.Bad()) break;
+                if (step < 0 || step > kTickLimit || tick_ + step > kTickLimit) {
+                    in.Fail(at, "an end out of range");
+                    break;
+                }
+                endTick_ = tick_ + step;
+                sawEnd_ = true;
+                end = true;
+                if (!in.AtEnd()) in.Fail(in.Pos(), "answers after the end");
+                break;
+            }
+            default: {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02X", c);
+                in.Fail(at, std::string("an unknown entry ") + hex);
+            }
+        }
+    }
+    // The entry's repeats follow it at once.
+    uint8_t next = 0;
+    while (!end && !in.Bad() && in.Peek(next) && next == op::kRepeat) {
+        const size_t repeatAt = in.Pos();
+        in.Byte();
+        uint64_t n = in.Bounded(UINT32_MAX - 1, "a repeat");
+        if (in.Bad()) break;
+        if (n == 0 || static_cast<uint64_t>(out.count) + n > UINT32_MAX) {
+            in.Fail(repeatAt, n == 0 ? "a repeat of none" : "too many repeats");
+            break;
+        }
+        if (out.what == Answer::Tick) {
+            int64_t steps = out.value * static_cast<int64_t>(n);
+            if (out.value != 0 && (steps / out.value != static_cast<int64_t>(n) || tick_ + steps < -kTickLimit ||
+                                   tick_ + steps > kTickLimit)) {
+                in.Fail(repeatAt, "a tick out of range");
+                break;
+            }
+            tick_ += steps;
+        }
+        out.count += static_cast<uint32_t>(n);
+    }
+    if (!in_->streamError.empty()) {
+        done_ = true;
+        error_ = in_->streamError;
         return false;
     }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    z.avail_in = static_cast<uInt>(packed.size());
-    char buf[65536];
-    int r = Z_OK;
-    whole = false;
-    while (r == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = sizeof buf;
-        r = inflate(&z, Z_NO_FLUSH);
-        body.append(buf, sizeof buf - z.avail_out);
-        if (body.size() > kMaxAnswerBytes) {
-            inflateEnd(&z);
-            error = "longer than this program replays (over 128 MB of answers)";
-            return false;
-        }
-        if (r == Z_BUF_ERROR && z.avail_in == 0) break;  // broken off
-    }
-    size_t at = packed.size() - z.avail_in;
-    inflateEnd(&z);
-    if (r == Z_STREAM_END) {
-        if (z.avail_in != 0) {
-            error = "corrupt: bytes after the end";
-            return false;
-        }
-        whole = true;
-    } else if (r != Z_BUF_ERROR) {
-        error = "corrupt: the packed answers are damaged near byte " + std::to_string(at) + " after the header";
+    // The file breaks off inside this entry: what came before it is whole.
+    if (in.Short()) return finish();
+    if (in.Bad()) {
+        done_ = true;
+        error_ = "corrupt: " + in.Error() + " of the answers";
         return false;
     }
+    if (end) return finish();
     return true;
 }
 
-}  // namespace
-
-bool DecodeRecording(const std::string& bytes, Recording& out, std::string& error) {
+bool DecodeRecording(std::string bytes, Recording& out, std::string& error) {
     out = Recording{};
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         error = "not a Tidebreaker recording";
         return false;
     }
-    In in(bytes);
-    for (size_t i = 0; i < sizeof kMagic; ++i) in.Byte();
-    uint64_t format = in.Varint();
-    if (!in.Bad() && format != kRecordingFormat) {
-        error = "made in recording format " + std::to_string(format) + "; this program reads format " +
-                std::to_string(kRecordingFormat);
+    if (bytes.size() > kMaxRecordingBytes) {
+        error = "longer than any game's recording (" + std::to_string(bytes.size()) + " bytes)";
         return false;
     }
-    out.programVersion = in.String(64, "a version name");
-    out.scale = static_cast<int>(in.Bounded(16, "a window scale"));
-    if (in.Bad()) {
-        error = in.Short() ? "the header breaks off" : "a bad header: " + in.Error();
-        return false;
-    }
-    if (out.scale < 1) {
-        error = "a bad header: window scale 0";
-        return false;
-    }
-    std::string body;
-    bool whole = false;
-    if (!Inflate(bytes.substr(in.Pos()), body, whole, error)) return false;
-    return DecodeAnswers(body, whole, out, error);
-}
-
-namespace {
-
-bool DecodeAnswers(const std::string& body, bool whole, Recording& out, std::string& error) {
-    In in(body);
-
-    int64_t tick = 0;
-    size_t imageBytes = 0;
-    std::vector<ReplayEntry>& entries = out.entries;
-    auto add = [&](Answer what, int64_t value) { entries.push_back({what, 1, value}); };
-    while (!in.AtEnd()) {
-        size_t at = in.Pos(), before = entries.size();
-        uint8_t c = in.Byte();
-        if (c < op::kTickSmallEnd) {
-            tick += c;
-            add(Answer::Tick, c);
-        } else if (c >= op::kKeyHeld && c < op::kKeyHeld + 6) {
-            add(Answer::KeyHeld, c - op::kKeyHeld);
-        } else {
-            switch (c) {
-                case op::kTick: {
-                    int64_t step = in.Signed();
-                    if (in.Bad()) break;
-                    if (step < -kTickLimit || step > kTickLimit || tick + step < -kTickLimit ||
-                        tick + step > kTickLimit) {
-                        in.Fail(at, "a tick out of range");
-                        break;
-                    }
-                    tick += step;
-                    add(Answer::Tick, step);
-                    break;
-                }
-                case op::kWait: add(Answer::Wait, 0); break;
-                case op::kRepeat: {
-                    uint64_t n = in.Bounded(UINT32_MAX - 1, "a repeat");
-                    if (in.Bad()) break;
-                    if (entries.empty() || n == 0) {
-                        in.Fail(at, entries.empty() ? "a repeat of nothing" : "a repeat of none");
-                        break;
-                    }
-                    ReplayEntry& e = entries.back();
-                    if (static_cast<uint64_t>(e.count) + n > UINT32_MAX) {
-                        in.Fail(at, "too many repeats");
-                        break;
-                    }
-                    if (e.what == Answer::Tick) {
-                        int64_t steps = e.value * static_cast<int64_t>(n);
-                        if (e.value != 0 && (steps / e.value != static_cast<int64_t>(n) || tick + steps < -kTickLimit ||
-                                             tick + steps > kTickLimit)) {
-                            in.Fail(at, "a tick out of range");
-                            break;
-                        }
-                        tick += steps;
-                    }
-                    e.count += static_cast<uint32_t>(n);
-                    break;
-                }
-                case op::kNoEvent: add(Answer::NextEvent, -1); break;
-                case op::kEvent: {
-                    RecordedEvent ev;
-                    if (!ReadEvent(in, tick, ev)) break;
-                    add(Answer::NextEvent, static_cast<int64_t>(out.events.size()));
-                    out.events.push_back(std::move(ev));
-                    break;
-                }
-                case op::kEntropy: {
-                    uint64_t bits = 0;
-                    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(in.Byte()) << (8 * i);
-                    add(Answer::Entropy, static_cast<int64_t>(bits));
-                    break;
-                }
-                case op::kTextWidth:
-                    add(Answer::TextWidth, static_cast<int64_t>(in.Bounded(1 << 20, "a text width")));
-                    break;
-                case op::kTextHeight:
-                    add(Answer::TextHeight, static_cast<int64_t>(in.Bounded(1 << 20, "a text height")));
-                    break;
-                case op::kNewText: {
-                    TextImage img;
-                    if (!ReadTextImage(in, img)) break;
-                    imageBytes += img.coverage.size();
-                    if (imageBytes > kMaxImageBytes) {
-                        in.Fail(at, "more text images than a game makes");
-                        break;
-                    }
-                    add(Answer::RenderText, static_cast<int64_t>(out.images.size()));
-                    out.images.push_back(std::move(img));
-                    break;
-                }
-                case op::kSameText: {
-                    uint64_t i = in.Varint();
-                    if (in.Bad()) break;
-                    if (i >= out.images.size()) {
-                        in.Fail(at, "a text image that was never given");
-                        break;
-                    }
-                    add(Answer::RenderText, static_cast<int64_t>(i));
-                    break;
-                }
-                case op::kPicture: {
-                    RecordedPicture p;
-                    uint8_t ok = in.Byte();
-                    p.width = static_cast<int>(in.Bounded(1 << 16, "a picture width"));
-                    p.height = static_cast<int>(in.Bounded(1 << 16, "a picture height"));
-                    for (int i = 0; i < 4; ++i) p.crc |= static_cast<uint32_t>(in.Byte()) << (8 * i);
-                    if (in.Bad()) break;
-                    if (ok > 1) {
-                        in.Fail(at, "a picture that cannot be");
-                        break;
-                    }
-                    p.ok = ok != 0;
-                    add(Answer::Picture, static_cast<int64_t>(out.pictures.size()));
-                    out.pictures.push_back(p);
-                    break;
-                }
-                case op::kDate:
-                case op::kUserDataFolder:
-                case op::kUserRuntimeFolder:
-                case op::kScript: {
-                    std::string s = in.String(4096, "a text");
-                    if (in.Bad()) break;
-                    Answer a = c == op::kDate             ? Answer::Date
-                               : c == op::kUserDataFolder ? Answer::UserDataFolder
-                               : c == op::kScript         ? Answer::Script
-                                                          : Answer::UserRuntimeFolder;
-                    add(a, static_cast<int64_t>(out.strings.size()));
-                    out.strings.push_back(std::move(s));
-                    break;
-                }
-                case op::kReadFile: {
-                    RecordedFile f;
-                    uint8_t ok = in.Byte();
-                    f.bytes = in.String(kMaxString, "a file");
-                    if (in.Bad()) break;
-                    if (ok > 1) {
-                        in.Fail(at, "a file read that cannot be");
-                        break;
-                    }
-                    f.ok = ok != 0;
-                    add(Answer::ReadFile, static_cast<int64_t>(out.files.size()));
-                    out.files.push_back(std::move(f));
-                    break;
-                }
-                case op::kReplaceFile: add(Answer::ReplaceFile, 0); break;
-                case op::kOnlyInstance:
-                case op::kOnlyInstance + 1: add(Answer::OnlyInstance, c - op::kOnlyInstance); break;
-                case op::kInstalled:
-                case op::kInstalled + 1: add(Answer::Installed, c - op::kInstalled); break;
-                case op::kWriteFile:
-                case op::kWriteFile + 1: add(Answer::WriteFile, c - op::kWriteFile); break;
-                case op::kFileWritable:
-                case op::kFileWritable + 1: add(Answer::FileWritable, c - op::kFileWritable); break;
-                case op::kFolderTakesFiles:
-                case op::kFolderTakesFiles + 1: add(Answer::FolderTakesFiles, c - op::kFolderTakesFiles); break;
-                case op::kLaunch:
-                case op::kLaunch + 1: add(Answer::Launch, c - op::kLaunch); break;
-                case op::kOpenPage:
-                case op::kOpenPage + 1: add(Answer::OpenPage, c - op::kOpenPage); break;
-                case op::kEnd: {
-                    int64_t step = in.Signed();
-                    if (in.Bad()) break;
-                    if (step < 0 || step > kTickLimit || tick + step > kTickLimit) {
-                        in.Fail(at, "an end out of range");
-                        break;
-                    }
-                    out.endTick = tick + step;
-                    if (!in.AtEnd()) {
-                        in.Fail(in.Pos(), "answers after the end");
-                        break;
-                    }
-                    out.ended = whole;
-                    break;
-                }
-                default: {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "0x%02X", c);
-                    in.Fail(at, std::string("an unknown entry ") + hex);
-                }
-            }
-        }
-        if (in.Short()) {
-            // The file breaks off inside this entry: what came before it is whole.
-            entries.resize(before);
-            break;
-        }
-        if (in.Bad()) {
-            error = "corrupt: " + in.Error() + " of the answers";
+    size_t headerSize = 0;
+    {
+        In in(bytes);
+        for (size_t i = 0; i < sizeof kMagic; ++i) in.Byte();
+        uint64_t format = in.Varint();
+        if (!in.Bad() && format != kRecordingFormat) {
+            error = "made in recording format " + std::to_string(format) + "; this program reads format " +
+                    std::to_string(kRecordingFormat);
             return false;
         }
+        out.programVersion = in.String(64, "a version name");
+        out.scale = static_cast<int>(in.Bounded(16, "a window scale"));
+        if (in.Bad()) {
+            error = in.Short() ? "the header breaks off" : "a bad header: " + in.Error();
+            return false;
+        }
+        if (out.scale < 1) {
+            error = "a bad header: window scale 0";
+            return false;
+        }
+        headerSize = in.Pos();
+    }
+    bytes.erase(0, headerSize);
+    out.packed = std::move(bytes);
+    // A small file that unpacks to more than any game records (a decompression bomb) is refused
+    // before its answers are read.
+    error = AnswerReader::PackingFault(out.packed);
+    if (!error.empty()) return false;
+    // Read through once: every entry checked, the images counted but not kept.
+    AnswerReader reader(out.packed, false);
+    ReplayAnswer a;
+    while (reader.Next(a)) {
+        if (a.what == Answer::Wait) out.lastWait = out.answers + a.count;
+        out.answers += a.count;
+    }
+    if (!reader.Error().empty()) {
+        error = reader.Error();
+        return false;
+    }
+    out.ended = reader.SawEnd() && !reader.BrokenOff();
+    out.endTick = reader.EndTick();
+    // A game that crashed before its first wait showed nothing that could be replayed.
+    if (!out.ended && out.lastWait == 0) {
+        error = "it breaks off before its game showed anything: nothing to replay";
+        return false;
     }
     return true;
 }
-
-}  // namespace
 
 bool LoadRecording(const std::string& path, Recording& out, std::string& error) {
     // Opened without blocking and only when a regular file: a FIFO cannot hold the program up.
@@ -516,10 +614,11 @@ bool LoadRecording(const std::string& path, Recording& out, std::string& error) 
     }
     if (static_cast<uint64_t>(st.st_size) > kMaxRecordingBytes) {
         close(fd);
-        error = path + ": too large for a recording (" + std::to_string(st.st_size) + " bytes)";
+        error = path + ": longer than any game's recording (" + std::to_string(st.st_size) + " bytes)";
         return false;
     }
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
@@ -533,7 +632,7 @@ bool LoadRecording(const std::string& path, Recording& out, std::string& error) 
         bytes.append(buf, static_cast<size_t>(n));
     }
     close(fd);
-    if (!DecodeRecording(bytes, out, error)) {
+    if (!DecodeRecording(std::move(bytes), out, error)) {
         error = path + ": " + error;
         return false;
     }

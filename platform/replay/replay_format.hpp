@@ -1,17 +1,24 @@
 // The recording file: a small header, then every answer the platform gave the game, in the order
 // the game asked (ARCHITECTURE.md, "Recordings"). The writer encodes one answer at a time; the
-// reader checks a whole file before a replay begins, so a bad file never starts a game.
+// reader checks a whole file before a replay begins, so a bad file never starts a game, and then
+// reads it again as a stream while the game asks, so a replay holds one entry at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
 
 inline constexpr int kRecordingFormat = 1;
-inline constexpr size_t kMaxRecordingBytes = size_t{32} << 20;
+// Bounds far above what the longest real session makes (a real 8-hour game packs into 1.9 MB; an
+// hour of the bot's busiest play unpacks to 3.4 MB of answers with 0.34 MB of distinct texts), so
+// that no file, however made, costs more than some tens of MB to check or to replay.
+inline constexpr size_t kMaxRecordingBytes = size_t{16} << 20;   // the file
+inline constexpr uint64_t kMaxAnswerBytes = uint64_t{64} << 20;  // its answers, unpacked
+inline constexpr size_t kMaxTextImageBytes = size_t{16} << 20;   // its distinct texts' pixels
 
 // What one entry answers: one per seam method the game learns something from, and two marks.
 enum class Answer : uint8_t {
@@ -66,26 +73,70 @@ struct RecordedFile {
     std::string bytes;
 };
 
+// A recording checked whole: its header, what its answers come to, and the answers themselves,
+// still packed (AnswerReader unpacks them as they are asked for).
 struct Recording {
     std::string programVersion;
     int scale = 1;
-    std::vector<ReplayEntry> entries;
-    std::vector<RecordedEvent> events;
-    std::vector<TextImage> images;
-    std::vector<RecordedPicture> pictures;
-    std::vector<RecordedFile> files;
-    std::vector<std::string> strings;
-    bool ended = false;   // the program's end was recorded (false: the file breaks off)
-    int64_t endTick = 0;  // the tick at the end
+    bool ended = false;     // the program's end was recorded (false: the file breaks off)
+    int64_t endTick = 0;    // the tick at the end
+    uint64_t answers = 0;   // answers in all, each repeat counted
+    uint64_t lastWait = 0;  // the number of the last wait among them (the first answer is 1); 0: none
+    std::string packed;
+};
+
+// One entry as the reader gives it, with what it carries: the event, picture or file it answers,
+// or its text (the date, a folder, a scripted change). A rendered text's `value` numbers it among
+// the reader's Images().
+struct ReplayAnswer : ReplayEntry {
+    RecordedEvent event;
+    RecordedPicture picture;
+    RecordedFile file;
+    std::string text;
+};
+
+// Reads a recording's answers in their order, one entry at a time, holding only the distinct texts
+// (an entry may name one again); the first fault stops it.
+class AnswerReader {
+public:
+    AnswerReader(const std::string& packed, bool keepImages);
+    ~AnswerReader();
+    AnswerReader(const AnswerReader&) = delete;
+    AnswerReader& operator=(const AnswerReader&) = delete;
+
+    // Unpacks the answers once without reading them: a damaged packing, or more answers than any game
+    // records, found at the speed of unpacking. Empty when there is neither.
+    static std::string PackingFault(const std::string& packed);
+
+    // The next entry with its repeats; false at the end of the answers or at a fault.
+    bool Next(ReplayAnswer& out);
+    // Set once Next is false: why, or empty when the answers simply ended.
+    const std::string& Error() const { return error_; }
+    // The answers break off (the file of a game that did not end normally).
+    bool BrokenOff() const { return brokenOff_; }
+    bool SawEnd() const { return sawEnd_; }
+    int64_t EndTick() const { return endTick_; }
+    const std::vector<TextImage>& Images() const { return images_; }
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> in_;
+    bool keepImages_;
+    std::vector<TextImage> images_;
+    size_t imageCount_ = 0, imageBytes_ = 0;
+    int64_t tick_ = 0;
+    bool done_ = false, sawEnd_ = false, brokenOff_ = false;
+    int64_t endTick_ = 0;
+    std::string error_;
 };
 
 // Appends the header to `out`.
 void EncodeHeader(std::string& out, const std::string& programVersion, int scale);
 
-// Checks and decodes a whole file. False with the reason when it cannot be replayed (not a
-// recording, another format or version, corrupt); a file that merely breaks off decodes to its last
-// whole entry with `ended` false.
-bool DecodeRecording(const std::string& bytes, Recording& out, std::string& error);
+// Checks a whole file, reading its answers through once. False with the reason when it cannot be
+// replayed (not a recording, another format or version, corrupt, longer than any game makes); a
+// file that merely breaks off holds its answers up to its last whole entry, with `ended` false.
+bool DecodeRecording(std::string bytes, Recording& out, std::string& error);
 
 // Reads FILE and decodes it; the error names the file.
 bool LoadRecording(const std::string& path, Recording& out, std::string& error);

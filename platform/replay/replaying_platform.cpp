@@ -4,37 +4,33 @@
 
 ReplayingPlatform::ReplayingPlatform(Platform& inner, Recording recording, Options options)
     : inner_(inner), rec_(std::move(recording)), opt_(std::move(options)) {
-    lastWait_ = rec_.entries.size();
-    for (size_t i = rec_.entries.size(); i-- > 0;) {
-        if (rec_.entries[i].what == Answer::Wait) {
-            lastWait_ = i;
-            break;
-        }
-    }
+    reader_ = std::make_unique<AnswerReader>(rec_.packed, true);
 }
 
-const ReplayEntry& ReplayingPlatform::Take(Answer want) {
-    if (at_ >= rec_.entries.size() || rec_.entries[at_].what != want) {
+bool ReplayingPlatform::Current() {
+    if (!haveAt_) {
+        haveAt_ = reader_->Next(at_);
+        used_ = 0;
+    }
+    return haveAt_;
+}
+
+const ReplayAnswer& ReplayingPlatform::Take(Answer want) {
+    if (!Current() || at_.what != want) {
         std::string n = std::to_string(served_ + 1);
-        if (at_ >= rec_.entries.size())
+        if (!haveAt_)
             throw ReplayMismatch("at answer " + n + " the game asked for " + AnswerName(want) +
                                  ", past the recording's end: this program is not the one it was recorded with");
         throw ReplayMismatch("at answer " + n + " the game asked for " + AnswerName(want) +
-                             " where the recording holds " + AnswerName(rec_.entries[at_].what) +
+                             " where the recording holds " + AnswerName(at_.what) +
                              ": this program is not the one it was recorded with");
     }
-    const ReplayEntry& e = rec_.entries[at_];
     ++served_;
-    if (++used_ >= e.count) {
-        ++at_;
-        used_ = 0;
-    }
-    return e;
+    if (++used_ >= at_.count) haveAt_ = false;
+    return at_;
 }
 
-const std::string& ReplayingPlatform::TakeString(Answer want) {
-    return rec_.strings[static_cast<size_t>(Take(want).value)];
-}
+const std::string& ReplayingPlatform::TakeString(Answer want) { return Take(want).text; }
 
 // The player may end the show at any time: Esc, or a close box. Everything else they do is ignored.
 void ReplayingPlatform::WatchPlayer() {
@@ -106,7 +102,7 @@ int64_t ReplayingPlatform::Tick() {
 bool ReplayingPlatform::KeyHeld(PollKey k) {
     if (mode_ == Mode::Live) return inner_.KeyHeld(k);
     if (mode_ == Mode::Ending) return false;
-    const ReplayEntry& e = Take(Answer::KeyHeld);
+    const ReplayAnswer& e = Take(Answer::KeyHeld);
     if (e.value / 2 != static_cast<int>(k))
         throw ReplayMismatch("at answer " + std::to_string(served_) + " the game polled key " +
                              std::to_string(static_cast<int>(k)) + " where the recording polled key " +
@@ -126,9 +122,9 @@ bool ReplayingPlatform::NextEvent(InputEvent& ev) {
         ev.window = WindowId::Main;
         return true;
     }
-    const ReplayEntry& e = Take(Answer::NextEvent);
+    const ReplayAnswer& e = Take(Answer::NextEvent);
     if (e.value < 0) return false;
-    const RecordedEvent& r = rec_.events[static_cast<size_t>(e.value)];
+    const RecordedEvent& r = e.event;
     Pace(r.tick);
     ev = r.ev;
     return true;
@@ -146,11 +142,11 @@ void ReplayingPlatform::WaitUntil(int64_t until) {
         WatchPlayer();
         return;
     }
-    const bool last = at_ == lastWait_ && used_ + 1 == rec_.entries[at_].count;
+    const bool last = served_ + 1 == rec_.lastWait;
     Take(Answer::Wait);
     if (!last && opt_.beforeWait) opt_.beforeWait();
     // The script's changes made while the game waited, in their order.
-    while (mode_ == Mode::Replay && at_ < rec_.entries.size() && rec_.entries[at_].what == Answer::Script) {
+    while (mode_ == Mode::Replay && Current() && at_.what == Answer::Script) {
         const std::string& change = TakeString(Answer::Script);
         if (opt_.scriptChange) opt_.scriptChange(change);
     }
@@ -167,7 +163,7 @@ uint64_t ReplayingPlatform::SeedEntropy() {
 
 TextImage ReplayingPlatform::RenderText(const FontSpec& font, const std::string& utf8) {
     if (mode_ != Mode::Replay) return inner_.RenderText(font, utf8);
-    return rec_.images[static_cast<size_t>(Take(Answer::RenderText).value)];
+    return reader_->Images()[static_cast<size_t>(Take(Answer::RenderText).value)];
 }
 
 int ReplayingPlatform::TextWidth(const FontSpec& font, const std::string& utf8) {
@@ -185,7 +181,7 @@ int ReplayingPlatform::TextHeight(const FontSpec& font) {
 bool ReplayingPlatform::LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) {
     bool ok = inner_.LoadPicture(path, out, error);
     if (mode_ != Mode::Replay) return ok;
-    const RecordedPicture& p = rec_.pictures[static_cast<size_t>(Take(Answer::Picture).value)];
+    const RecordedPicture& p = Take(Answer::Picture).picture;
     if (ok != p.ok ||
         (ok && (out.width != p.width || out.height != p.height || Crc32(out.rgba.data(), out.rgba.size()) != p.crc)))
         throw ReplayMismatch(path + " is not the picture the game was recorded with");
@@ -232,7 +228,7 @@ bool ReplayingPlatform::ReadOrCreateFile(const std::string& path, std::string& b
     bytes.clear();
     if (mode_ == Mode::Live) return Inside(path) && inner_.ReadOrCreateFile(path, bytes, max);
     if (mode_ == Mode::Ending) return false;
-    const RecordedFile& f = rec_.files[static_cast<size_t>(Take(Answer::ReadFile).value)];
+    const RecordedFile& f = Take(Answer::ReadFile).file;
     bytes = f.bytes.substr(0, max);
     return f.ok;
 }

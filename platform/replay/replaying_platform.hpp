@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -78,7 +79,10 @@ private:
     // own data folder). Ending: the show is over; a close is given once and nothing is done outside.
     enum class Mode { Replay, Live, Ending };
 
-    const ReplayEntry& Take(Answer want);
+    // The entry being served, read from the recording when the one before is used up; false past
+    // the recording's last answer.
+    bool Current();
+    const ReplayAnswer& Take(Answer want);
     bool TakeFlag(Answer want) { return Take(want).value != 0; }
     const std::string& TakeString(Answer want);
     void Pace(int64_t tick);
@@ -88,12 +92,13 @@ private:
 
     Platform& inner_;
     Recording rec_;
+    std::unique_ptr<AnswerReader> reader_;
     Options opt_;
     Mode mode_ = Mode::Replay;
-    size_t at_ = 0;      // the entry being served
-    uint32_t used_ = 0;  // of its count
-    size_t lastWait_;    // the recording's last wait: where the replay ends
-    size_t served_ = 0;  // answers given, for messages
+    ReplayAnswer at_;  // the entry being served
+    bool haveAt_ = false;
+    uint32_t used_ = 0;    // of its count
+    uint64_t served_ = 0;  // answers given: the recording's last wait ends the replay
     int64_t tick_ = 0;
     bool paceStarted_ = false;
     int64_t paceOffset_ = 0;

@@ -47,15 +47,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head -c 12 "$rec" >"$work/header-only.tbr"
 head -c 4000 "$rec" >"$work/broken-off.tbr"
+head -c 40 "$rec" >"$work/broken-at-start.tbr"
 echo "wait 10" >"$work/text.tbr"
 echo "print Frames" >"$work/after.scn"
 for prog in tidebreaker-sim tidebreaker; do
     for c in "/nonexistent.tbr|/nonexistent.tbr: No such file" "$work/text.tbr|text.tbr: not a Tidebreaker recording" \
-        "$work/header-only.tbr|header-only.tbr: the header breaks off"; do
+        "$work/header-only.tbr|header-only.tbr: the header breaks off" \
+        "$work/broken-at-start.tbr|broken-at-start.tbr: it breaks off before its game showed anything"; do
         script=("$work/after.scn")
         [ "$prog" = tidebreaker ] && script=()
         err=$(env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$game_dir/$prog" --replay "${c%%|*}" "${script[@]}" 2>&1); status=$?
-        if [ "$status" != 2 ] || ! grep -q "^$prog: .*${c#*|}" <<<"$err"; then
+        # One line: a file that cannot be shown says so once, and only that.
+        if [ "$status" != 2 ] || ! grep -q "^$prog: .*${c#*|}" <<<"$err" || [ "$(wc -l <<<"$err")" != 1 ]; then
             echo "FAIL $prog --replay ${c%%|*}: status $status, output: $err"; fail=1
         fi
     done
