@@ -17,9 +17,8 @@
 
 namespace {
 
-// Filled by PrepareReplayOptions: the recording to show, or the file to record into.
+// Filled by PrepareReplayOptions: the recording to show.
 Recording gRecording;
-std::FILE* gRecordTo = nullptr;
 
 int RunGame(Platform& platform) {
     auto game = std::make_unique<Game>(platform);
@@ -66,11 +65,8 @@ bool PrepareReplayOptions(const ReplayOptions& options, std::string& error) {
                          "last whole moment\n",
                          options.replay.c_str());
     }
-    if (!options.record.empty() && !(gRecordTo = OpenRecordingFile(options.record))) {
-        error = "cannot write " + options.record + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    // The file itself is made only once the game runs (a start that ends early leaves it as it was).
+    return options.record.empty() || CanRecordInto(options.record, error);
 }
 
 int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options) {
@@ -85,18 +81,28 @@ int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options) {
             return 2;
         }
     }
-    std::string folder;
-    std::FILE* out = gRecordTo;
+    std::string folder, temporary;
+    std::FILE* out = nullptr;
     if (options.record.empty()) {
         folder = RecordingsFolder();
         if (!folder.empty()) out = BeginAutoRecording(folder);
+    } else if (!(out = BeginRecordingInto(options.record, temporary))) {
+        std::fprintf(stderr, "tidebreaker: cannot record into %s (%s); playing unrecorded\n", options.record.c_str(),
+                     std::strerror(errno));
     }
     if (!out) return RunGame(platform);  // nowhere to record: the game is played all the same
     RecordingPlatform recorder(platform, out, platform.Scale());
     int status = RunGame(recorder);
-    if (!recorder.Finish())
-        std::fprintf(stderr, "tidebreaker: the recording %s could not be written completely\n",
-                     options.record.empty() ? (folder + "/current.tbr").c_str() : options.record.c_str());
-    if (!folder.empty()) KeepAutoRecording(folder, recorder.ScoresSaved());
+    const bool complete = recorder.Finish();
+    if (!folder.empty()) {
+        KeepAutoRecording(folder, recorder.ScoresSaved(), complete);
+        if (!complete)
+            std::fprintf(stderr,
+                         "tidebreaker: this run could not be recorded completely; %s keeps the recordings before\n",
+                         folder.c_str());
+    } else if (!KeepRecordingInto(options.record, temporary, complete)) {
+        std::fprintf(stderr, "tidebreaker: the recording could not be written completely; %s is left as it was\n",
+                     options.record.c_str());
+    }
     return status;
 }

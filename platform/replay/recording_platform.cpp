@@ -1,5 +1,6 @@
 #include "platform/replay/recording_platform.hpp"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "platform/replay/replay_format.hpp"
@@ -25,6 +26,8 @@ bool RecordingPlatform::Finish() {
         buffer_ += static_cast<char>(op::kEnd);
         PutSigned(buffer_, inner_.Tick() - lastTick_);
         Write(Z_FINISH);
+        // On the disk before it takes the place of the recording before it.
+        if (out_ && !failed_ && fsync(fileno(out_)) != 0) failed_ = true;
         if (out_ && std::fclose(out_) != 0) failed_ = true;
         out_ = nullptr;
     }

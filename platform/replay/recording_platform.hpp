@@ -20,7 +20,7 @@ public:
     RecordingPlatform(const RecordingPlatform&) = delete;
     RecordingPlatform& operator=(const RecordingPlatform&) = delete;
 
-    // Marks the program's end and closes the file; false when some write failed.
+    // Marks the program's end, syncs and closes the file; false when some write failed (a full disk).
     bool Finish();
     // The run replaced the high-score file: a score entered the table.
     bool ScoresSaved() const { return scoresSaved_; }

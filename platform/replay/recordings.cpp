@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -13,6 +15,22 @@
 #include "platform/posix/files.hpp"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A file that holds nothing is no recording: a run that could write nothing leaves nothing.
+bool HoldsSomething(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+}  // namespace
 
 std::string RecordingsFolder() {
     std::string data = UserDataFolder();
@@ -30,22 +48,70 @@ std::FILE* OpenRecordingFile(const std::string& path) {
     return f;
 }
 
+bool CanRecordInto(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "cannot write " + path + ": not a regular file";
+        return false;
+    }
+    const std::string dir = FolderOf(path);
+    const char* why = nullptr;
+    if (stat(dir.c_str(), &st) != 0) why = std::strerror(errno);
+    else if (!S_ISDIR(st.st_mode)) why = "not in a folder";
+    else if (access(dir.c_str(), W_OK | X_OK) != 0) why = std::strerror(errno);
+    if (why) error = "cannot write " + path + ": " + why;
+    return why == nullptr;
+}
+
+std::FILE* BeginRecordingInto(const std::string& path, std::string& temporary) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string tmpl = FolderOf(path) + "/." + name + "-XXXXXX";
+    int fd = mkostemp(tmpl.data(), O_CLOEXEC);  // 0600, never an existing file
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(tmpl.c_str());
+        return nullptr;
+    }
+    temporary = tmpl;
+    return f;
+}
+
+bool KeepRecordingInto(const std::string& path, const std::string& temporary, bool complete) {
+    if (complete && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
 std::FILE* BeginAutoRecording(const std::string& folder) {
     const std::string current = folder + "/current.tbr";
-    if (RegularFileExists(current)) std::rename(current.c_str(), (folder + "/unfinished.tbr").c_str());
+    if (HoldsSomething(current)) std::rename(current.c_str(), (folder + "/unfinished.tbr").c_str());
+    else unlink(current.c_str());
     return OpenRecordingFile(current);
 }
 
-void KeepAutoRecording(const std::string& folder, bool scoresSaved) {
+void KeepAutoRecording(const std::string& folder, bool scoresSaved, bool complete) {
     const std::string current = folder + "/current.tbr";
     std::error_code ec;
+    if (!complete) {
+        // The last whole recording stays; what this run wrote is kept apart, as a crash's would be.
+        if (HoldsSomething(current)) std::rename(current.c_str(), (folder + "/unfinished.tbr").c_str());
+        else unlink(current.c_str());
+        return;
+    }
     if (scoresSaved) {
         char stamp[32];
         std::time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-        fs::copy_file(current, folder + "/high-" + stamp + ".tbr", fs::copy_options::overwrite_existing, ec);
+        // A second name for the same file costs no room; where the folder allows none, a copy that
+        // fails midway is not kept.
+        const std::string high = folder + "/high-" + stamp + ".tbr";
+        unlink(high.c_str());
+        if (link(current.c_str(), high.c_str()) != 0 && !fs::copy_file(current, high, ec)) fs::remove(high, ec);
         // The names sort by time: the oldest go first.
         std::vector<std::string> kept;
         for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {

@@ -51,6 +51,16 @@ check good-options 1 '^$' 'no display' --scale 3 --fullscreen --windowed --mute 
 # A bad option is refused before anything is written.
 [ -e "$work/config/tidebreaker/settings" ] && { echo "FAIL a refused command line wrote settings"; fail=1; }
 
+# --record FILE: a start that cannot run leaves FILE as it was and makes nothing beside it; a FILE
+# that could never be written is refused before anything starts.
+mkdir "$work/rec"
+echo "an earlier recording" >"$work/rec/kept.tbr"
+check record-without-display 1 '^$' 'no display' --record "$work/rec/kept.tbr"
+[ "$(cat "$work/rec/kept.tbr")" = "an earlier recording" ] || { echo "FAIL a start that could not run emptied --record's file"; fail=1; }
+[ "$(ls -A "$work/rec")" = kept.tbr ] || { echo "FAIL a start that could not run left $(ls -A "$work/rec")"; fail=1; }
+check record-into-no-folder 2 '^$' "cannot write $work/rec/none/x.tbr: No such file" --record "$work/rec/none/x.tbr"
+check record-into-a-folder 2 '^$' "cannot write $work/rec: not a regular file" --record "$work/rec"
+
 # A damaged settings file: one line naming it, and the start goes on (here to the missing display).
 mkdir -p "$work/config/tidebreaker"
 printf 'scale=3\nfullscreen=perhaps\n' >"$work/config/tidebreaker/settings"

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +101,10 @@ TEST(Recording, RefusesWhatCannotBeReplayedNamingTheFault) {
         {Header() + Packed(std::string("\x4F\x00", 2)), "a text image that was never given"},
         {Header() + Packed("\x05" + End() + "\x05"), "corrupt: answers after the end"},
         {Header() + Packed("\x05" + End()) + "tail", "corrupt: bytes after the end"},
+        // A game that crashed before it first waited: nothing to show, and said so at once.
+        {Header() + PackedBrokenOff("\x05\x4B"), "breaks off before its game showed anything"},
+        // A small file that unpacks to more than any game records.
+        {Header() + Packed(std::string(kMaxAnswerBytes + 1, '\x41')), "longer than any game's recording"},
     };
     for (const auto& c : cases) {
         Recording r;
@@ -118,14 +125,15 @@ TEST(Recording, AFileThatBreaksOffKeepsItsWholeAnswers) {
     std::string error;
     const std::string partial[] = {"", tick.substr(0, 1), tick.substr(0, tick.size() - 1), "\x4B\x01\x02"};
     for (const std::string& part : partial) {
-        ASSERT_TRUE(DecodeRecording(Header() + PackedBrokenOff(answers + part), r, error)) << error;
+        ASSERT_TRUE(DecodeRecording(Header() + PackedBrokenOff(answers + "\x41" + part), r, error)) << error;
         EXPECT_FALSE(r.ended);
-        EXPECT_EQ(r.entries.size(), 50u) << "broken off after " << part.size() << " bytes of an entry";
+        EXPECT_EQ(r.answers, 51u) << "broken off after " << part.size() << " bytes of an entry";
+        EXPECT_EQ(r.lastWait, 51u);
     }
     ASSERT_TRUE(DecodeRecording(Header() + Packed(answers + End()), r, error)) << error;
     EXPECT_TRUE(r.ended);
     // Cut anywhere in its packed bytes, a whole file still gives a beginning of its answers.
-    std::string whole = Header() + Packed(answers + End());
+    std::string whole = Header() + Packed("\x41" + answers + End());
     ASSERT_TRUE(DecodeRecording(whole.substr(0, whole.size() - 6), r, error)) << error;
     EXPECT_FALSE(r.ended);
 }
@@ -236,7 +244,7 @@ TEST(Recording, KeepsTheLastRunAndTheNewestRankedOnes) {
     std::fputs("this run", f);
     std::fclose(f);
     EXPECT_EQ(read("unfinished.tbr"), "crashed");
-    KeepAutoRecording(dir, true);
+    KeepAutoRecording(dir, true, true);
     EXPECT_EQ(read("last.tbr"), "this run");
     EXPECT_FALSE(std::filesystem::exists(dir + "/current.tbr"));
     std::vector<std::string> high;
@@ -250,10 +258,67 @@ TEST(Recording, KeepsTheLastRunAndTheNewestRankedOnes) {
     f = BeginAutoRecording(dir);
     std::fputs("next run", f);
     std::fclose(f);
-    KeepAutoRecording(dir, false);
+    KeepAutoRecording(dir, false, true);
     EXPECT_EQ(read("last.tbr"), "next run");
     size_t count = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) count += e.path().extension() == ".tbr";
     EXPECT_EQ(count, static_cast<size_t>(kKeptHighScoreRecordings) + 2);  // and unfinished.tbr
     std::filesystem::remove_all(dir);
+}
+
+// A disk that fills up during the run (here a file size limit, which fails a write the same way):
+// the recording before it stays, nothing empty is kept, and no ranked copy of a broken recording
+// is made. Both for the game's own recordings and for the file --record names.
+TEST(Recording, ARecordingThatCannotBeWrittenWholeLeavesTheOneBefore) {
+    for (rlim_t room : {rlim_t{0}, rlim_t{300}}) {
+        for (bool intoFile : {false, true}) {
+            char tmpl[] = "/tmp/tidebreaker-full-disk-XXXXXX";
+            ASSERT_NE(mkdtemp(tmpl), nullptr);
+            const std::string dir = tmpl, before = intoFile ? dir + "/mine.tbr" : dir + "/last.tbr";
+            std::ofstream(before) << "the recording before";
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                // The recording run, in a process of its own under the limit.
+                rlimit limit{room, room};
+                signal(SIGXFSZ, SIG_IGN);
+                setrlimit(RLIMIT_FSIZE, &limit);
+                std::string temporary;
+                std::FILE* f = intoFile ? BeginRecordingInto(before, temporary) : BeginAutoRecording(dir);
+                if (!f) _exit(3);
+                SimPlatform sim(".", ".");
+                bool complete;
+                {
+                    RecordingPlatform rec(sim, f, 1);
+                    FontSpec font;
+                    for (int i = 0; i < 200; ++i) {
+                        sim.tick += 1500;
+                        rec.Tick();
+                        rec.SeedEntropy();
+                        rec.RenderText(font, std::to_string(i * 7919));
+                        rec.WaitUntil(sim.tick);
+                    }
+                    complete = rec.Finish();
+                }
+                if (intoFile) KeepRecordingInto(before, temporary, complete);
+                else KeepAutoRecording(dir, true, complete);
+                _exit(complete ? 4 : 0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            const std::string what =
+                std::string(intoFile ? "--record" : "last.tbr") + " with " + std::to_string(room) + " bytes of room";
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": exit " << status;
+            std::ifstream in(before);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the recording before") << what;
+            for (const auto& e : std::filesystem::directory_iterator(dir)) {
+                const std::string name = e.path().filename().string();
+                EXPECT_GT(e.file_size(), 0u) << what << ": " << name << " is empty";
+                EXPECT_NE(name.rfind("high-", 0), 0u) << what << ": a broken recording was kept as " << name;
+                EXPECT_NE(name, "current.tbr") << what;
+                if (intoFile) EXPECT_EQ(name, "mine.tbr") << what << ": left behind";
+            }
+            std::filesystem::remove_all(dir);
+        }
+    }
 }
