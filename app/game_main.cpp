@@ -115,9 +115,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tidebreaker: the game is already running\n");
         return 0;
     }
-    if (!(settings == fromFile) && !settingsFile.empty() && !SaveSettings(settingsFile, settings))
-        std::fprintf(stderr, "tidebreaker: cannot save the settings in %s\n", settingsFile.c_str());
-    platform->UseSettings(settings, settingsFile);
+    // Watching a recording keeps nothing: the options and the keys (M, F11) act on this show only.
+    const std::string keepIn = replay.replay.empty() ? settingsFile : std::string();
+    if (!(settings == fromFile) && !keepIn.empty() && !SaveSettings(keepIn, settings))
+        std::fprintf(stderr, "tidebreaker: cannot save the settings in %s\n", keepIn.c_str());
+    platform->UseSettings(settings, keepIn);
     if (!platform->Open(error)) {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;
