@@ -71,6 +71,10 @@ bool PrepareReplayOptions(const ReplayOptions& options, std::string& error) {
 
 int PlayOrReplay(SdlPlatform& platform, const ReplayOptions& options) {
     if (!options.replay.empty()) {
+        const size_t slash = options.replay.rfind('/');
+        platform.SetCaption("Tidebreaker I - replay of " +
+                            (slash == std::string::npos ? options.replay : options.replay.substr(slash + 1)) +
+                            " (arrows: speed, Esc: close)");
         ReplayingPlatform::Options o;
         o.realPace = true;
         ReplayingPlatform replayer(platform, std::move(gRecording), std::move(o));

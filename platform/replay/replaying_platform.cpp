@@ -1,6 +1,9 @@
 #include "platform/replay/replaying_platform.hpp"
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/replay/replay_overlay.hpp"
 
 ReplayingPlatform::ReplayingPlatform(Platform& inner, Recording recording, Options options)
     : inner_(inner), rec_(std::move(recording)), opt_(std::move(options)) {
@@ -32,7 +35,8 @@ const ReplayAnswer& ReplayingPlatform::Take(Answer want) {
 
 const std::string& ReplayingPlatform::TakeString(Answer want) { return Take(want).text; }
 
-// The player may end the show at any time: Esc, or a close box. Everything else they do is ignored.
+// The player may end the show at any time: Esc, or a close box; the arrows change its speed.
+// Everything else they do is ignored.
 void ReplayingPlatform::WatchPlayer() {
     if (!opt_.realPace) return;
     InputEvent ev;
@@ -40,32 +44,97 @@ void ReplayingPlatform::WatchPlayer() {
         if ((ev.kind == InputEvent::Kind::KeyPress && ev.code == 27) || ev.kind == InputEvent::Kind::Close)
             stopped_ = true;
     }
+    // A press counts once, however long the key is held.
+    const bool faster = inner_.KeyHeld(PollKey::Right), slower = inner_.KeyHeld(PollKey::Left);
+    if (faster && !fasterHeld_) SetSpeed(std::min(speed_ * 2, 8));
+    if (slower && !slowerHeld_) SetSpeed(std::max(speed_ / 2, 1));
+    fasterHeld_ = faster;
+    slowerHeld_ = slower;
     if (stopped_ && mode_ == Mode::Replay) {
         mode_ = Mode::Ending;
         endReal_ = inner_.Tick();
     }
 }
 
+void ReplayingPlatform::SetSpeed(int speed) {
+    if (speed == speed_) return;
+    // The recorded moment showing now stays where it is; from here time runs at the new speed.
+    const int64_t now = inner_.Tick();
+    anchorTick_ += (now - anchorReal_) * speed_;
+    anchorReal_ = now;
+    speed_ = speed;
+    ShowMain();
+}
+
+void ReplayingPlatform::ShowMain() {
+    if (lastMain_.width <= 0) return;
+    if (speed_ == 1 && !overShown_) {
+        inner_.Present(WindowId::Main, lastMain_);
+        return;
+    }
+    Image shown = lastMain_;
+    if (overShown_) {
+        RgbaPicture ship;
+        std::string error;
+        inner_.LoadPicture(inner_.AssetDir() + "/assets/pictures/ship_right.png", ship, error);
+        DrawRecordingOver(inner_, shown, ship, !rec_.ended);
+    } else {
+        DrawReplaySpeed(inner_, shown, speed_);
+    }
+    inner_.Present(WindowId::Main, shown);
+}
+
+void ReplayingPlatform::Present(WindowId w, const Image& img) {
+    if (mode_ == Mode::Replay) lastChange_ = tick_;
+    if (!opt_.realPace || w != WindowId::Main) {
+        inner_.Present(w, img);
+        return;
+    }
+    lastMain_ = img;
+    ShowMain();
+}
+
+void ReplayingPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
+    if (mode_ == Mode::Replay) lastChange_ = tick_;
+    inner_.ShowHighWindow(shown, ownedByMain);
+}
+
+void ReplayingPlatform::PlayWave(const std::string& path) {
+    if (mode_ == Mode::Replay) lastChange_ = tick_;
+    inner_.PlayWave(path);
+}
+
 namespace {
 constexpr int64_t kMostBehindMs = 100;
 }  // namespace
 
-// Holds the recorded moment back until as much real time has passed as had in the game.
+// Holds the recorded moment back until as much real time has passed as had in the game, at the
+// chosen speed.
 void ReplayingPlatform::Pace(int64_t tick) {
     if (!opt_.realPace || mode_ != Mode::Replay) return;
+    const int64_t now = inner_.Tick();
     if (!paceStarted_) {
         paceStarted_ = true;
-        paceOffset_ = inner_.Tick() - tick;
+        anchorReal_ = now;
+        anchorTick_ = lastChange_ = tick;
     }
+    // Nothing has changed on the screen or in the speakers for a while: the rest of the stillness
+    // (an idle title, a long pause) passes at once.
+    const int64_t shown = std::min(tick, lastChange_ + kStillMs);
     // Fallen behind (this machine slower than the recorded one, at start-up say), the show goes on
     // from here rather than hurrying through what the player came to watch, the splash first.
-    const int64_t now = inner_.Tick();
-    if (now > tick + paceOffset_ + kMostBehindMs) paceOffset_ = now - tick;
-    const int64_t due = tick + paceOffset_;
+    if (now > DueFor(shown) + kMostBehindMs) {
+        anchorReal_ = now;
+        anchorTick_ = shown;
+    }
     WatchPlayer();
-    while (mode_ == Mode::Replay && inner_.Tick() < due) {
-        inner_.WaitUntil(due);
+    while (mode_ == Mode::Replay && inner_.Tick() < DueFor(shown)) {
+        inner_.WaitUntil(DueFor(shown));
         WatchPlayer();
+    }
+    if (shown != tick) {
+        anchorReal_ = inner_.Tick();
+        anchorTick_ = tick;
     }
 }
 
@@ -76,7 +145,11 @@ void ReplayingPlatform::EndReplay() {
         mode_ = Mode::Live;
         return;
     }
-    // The last picture stays until the player has seen enough.
+    // The last picture stays, saying that the recording is over, until the player has seen enough.
+    if (opt_.realPace && !stopped_) {
+        overShown_ = true;
+        ShowMain();
+    }
     while (!stopped_ && opt_.realPace) {
         inner_.WaitUntil(-1);
         WatchPlayer();

@@ -21,9 +21,15 @@ public:
 
 class ReplayingPlatform : public Platform {
 public:
+    // A still picture is shown this long (recorded time) before the replay skips to the next change.
+    static constexpr int64_t kStillMs = 4000;
+
     struct Options {
         // At the recorded pace on the real clock, the player's Esc or close box ending the show
-        // (the real window); otherwise as fast as the game asks (the simulation).
+        // (the real window); otherwise as fast as the game asks (the simulation). At the real pace
+        // the right and left arrows make it faster (2x, 4x, 8x) and slower again, a picture that
+        // stays still for kStillMs goes on to the next change at once, and the window shows the
+        // speed and, at the end, that the recording is over.
         bool realPace = false;
         // After the recording's last wait the platform under it takes over (the simulation's
         // script plays on); otherwise the last picture stays until the player ends the show.
@@ -44,8 +50,8 @@ public:
     MAY_NOT_RETURN void WaitUntil(int64_t tick) override;
     uint64_t SeedEntropy() override;
 
-    void Present(WindowId w, const Image& img) override { inner_.Present(w, img); }
-    void ShowHighWindow(bool shown, bool ownedByMain) override { inner_.ShowHighWindow(shown, ownedByMain); }
+    void Present(WindowId w, const Image& img) override;
+    void ShowHighWindow(bool shown, bool ownedByMain) override;
     void SetMainWindowSize() override { inner_.SetMainWindowSize(); }
     void SetPointer(bool custom) override { inner_.SetPointer(custom); }
     void SetTextInput(bool on) override { inner_.SetTextInput(on); }
@@ -58,7 +64,7 @@ public:
     std::string AssetDir() override { return inner_.AssetDir(); }
     std::string DataDir() override { return inner_.DataDir(); }
     bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) override;
-    void PlayWave(const std::string& path) override { inner_.PlayWave(path); }
+    void PlayWave(const std::string& path) override;
     void StopWave() override { inner_.StopWave(); }
     bool Launch(const std::string& program, const std::string& arg) override;
     bool OpenPage(const std::string& path) override;
@@ -89,6 +95,11 @@ private:
     void WatchPlayer();
     void EndReplay();
     bool Inside(const std::string& path);
+    // The real-clock moment the recorded `tick` is due at the chosen speed.
+    int64_t DueFor(int64_t tick) const { return anchorReal_ + (tick - anchorTick_) / speed_; }
+    void SetSpeed(int speed);
+    // The game's last main picture, with what the replaying program shows over it.
+    void ShowMain();
 
     Platform& inner_;
     Recording rec_;
@@ -101,7 +112,12 @@ private:
     uint64_t served_ = 0;  // answers given: the recording's last wait ends the replay
     int64_t tick_ = 0;
     bool paceStarted_ = false;
-    int64_t paceOffset_ = 0;
+    int64_t anchorReal_ = 0, anchorTick_ = 0;  // the real tick at which the recorded one was shown
+    int speed_ = 1;
+    bool fasterHeld_ = false, slowerHeld_ = false;
+    int64_t lastChange_ = 0;  // the recorded tick of the latest picture or sound
+    Image lastMain_;
+    bool overShown_ = false;
     bool stopped_ = false;
     bool closeGiven_ = false;
     int64_t endReal_ = 0;

@@ -646,6 +646,10 @@ void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
     }
 }
 
+void SdlPlatform::SetCaption(const std::string& caption) {
+    if (main_.window) SDL_SetWindowTitle(main_.window, caption.c_str());
+}
+
 void SdlPlatform::SetMainWindowSize() {
     if (!main_.window) return;
     if (fullscreen_ || (SDL_GetWindowFlags(main_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN))) return;

@@ -43,6 +43,8 @@ public:
     uint32_t SdlWindowId(WindowId w) const;
     // The windows' whole-number scale, as opened.
     int Scale() const { return scale_; }
+    // The main window's title, in place of the game's name (a replay says that it is one).
+    void SetCaption(const std::string& caption);
 
     int64_t Tick() override;
     bool KeyHeld(PollKey k) override;

@@ -87,14 +87,24 @@ echo "print$table" >"$WORK/table.scn"
 grep '^HighScores' "$OUT_DIR/replayed.txt" | diff - "$OUT_DIR/file-table.txt" >"$OUT_DIR/table.diff" ||
     fail "the replay's table is not data.dat's: $(cat "$OUT_DIR/table.diff")"
 
-# The window's own replay, at the game's pace: it shows the game, and Esc stops it at once. It
-# reads no file of the player's (a missing data.dat stays missing) and records nothing.
+# The window's own replay, at the game's pace: it says in its title that it is a replay, shows the
+# game, goes faster on the right arrow (its speed in the corner), and Esc stops it at once. It
+# reads no file of the player's (a missing data.dat stays missing), records nothing, and keeps
+# nothing of what the player does meanwhile (M, F11, --mute) in the settings.
 rm "$PROG/data.dat"
 cp "$replays/last.tbr" "$WORK/last-before.tbr"
-start_game --replay "$replays/last.tbr"
+settings=$XDG_CONFIG_HOME/tidebreaker/settings
+settings_before=$(cat "$settings" 2>/dev/null)
+start_game --replay "$replays/last.tbr" --mute
 wait_window || { fail "the replay showed no window"; exit 1; }
+for _ in $(seq 50); do [[ "$(xdotool getwindowname "$WIN")" == *"replay of last.tbr"* ]] && break; sleep 0.1; done
+[[ "$(xdotool getwindowname "$WIN")" == *"replay of last.tbr"* ]] || fail "the replay's title is '$(xdotool getwindowname "$WIN")'"
 wait_pixel 30 170 '#FFFFFF' 30 || fail "the replay did not show the splash"
 wait_pixel 30 170 '!#FFFFFF' 10 || fail "the replay did not go on to the title"
+xdotool key --window "$WIN" m F11
+sleep 0.5
+xdotool key --window "$WIN" F11 Right
+wait_pixel 360 343 '#000000' 5 || fail "the right arrow showed no speed in the corner"
 xdotool key --window "$WIN" Escape
 if wait_exit "$GAME_PID" 5; then
     [ "$EXIT_STATUS" = 0 ] || fail "the replay ended with status $EXIT_STATUS after Esc"
@@ -104,9 +114,11 @@ fi
 [ -e "$PROG/data.dat" ] && fail "watching a replay made a data.dat"
 cmp -s "$replays/last.tbr" "$WORK/last-before.tbr" || fail "watching a replay recorded it over last.tbr"
 [ "$(ls "$replays" | grep -c '\.tbr$')" = $((1 + ranked)) ] || fail "watching a replay recorded something: $(ls "$replays")"
+[ "$(cat "$settings" 2>/dev/null)" = "$settings_before" ] || fail "watching a replay changed the settings: $(cat "$settings")"
 
 # A short run recorded into a file of our choosing (the splash, the title, the close box): its
-# replay keeps the title after the recording's end until the close box, and ends.
+# replay keeps the title after the recording's end, says across it that the recording is over,
+# and ends at the close box.
 start_game --record "$WORK/short.tbr"
 wait_window || { fail "the game showed no window"; exit 1; }
 wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
@@ -123,7 +135,11 @@ wait_pixel 30 170 '!#FFFFFF' 10 || fail "the short replay did not go on to the t
 sleep 3
 running "$GAME_PID" || { fail "the replay did not stay after the recording's end"; exit 1; }
 shot short-end
-differs short-title short-end && fail "the replay's last picture is not the recorded game's"
+convert "$OUT_DIR/short-title.png" -crop 400x120+0+0 +repage "$WORK/title-top.png"
+convert "$OUT_DIR/short-end.png" -crop 400x120+0+0 +repage "$WORK/end-top.png"
+n=$(compare -metric AE "$WORK/title-top.png" "$WORK/end-top.png" null: 2>&1)
+[ "${n%% *}" = 0 ] || fail "the replay's last picture is not the recorded game's ($n pixels differ above the notice)"
+[ "$(pixel 5 180)" = '#000000' ] && differs short-title short-end || fail "the replay's end says nothing of the recording's end"
 "$TB_WM_CLOSE" "$WIN"
 if wait_exit "$GAME_PID" 5; then
     [ "$EXIT_STATUS" = 0 ] || fail "the replay ended with status $EXIT_STATUS after its close box"

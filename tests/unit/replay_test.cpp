@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/files.hpp"
 #include "platform/replay/recording_platform.hpp"
 #include "platform/replay/recordings.hpp"
 #include "platform/replay/replay_format.hpp"
@@ -321,4 +322,56 @@ TEST(Recording, ARecordingThatCannotBeWrittenWholeLeavesTheOneBefore) {
             std::filesystem::remove_all(dir);
         }
     }
+}
+
+// In the window, a replay shows each recorded moment once as much real time has passed, at the
+// speed the arrows choose, and a picture that stays still gives way to the next change after
+// kStillMs; the game gets the recorded answers all the same. At the end the window says so.
+TEST(Recording, TheWindowsReplayGoesAtTheChosenSpeedAndSkipsTheStillStretches) {
+    std::string path = TempPath();
+    SimPlatform sim(".", ".");
+    std::vector<int64_t> ticks;
+    for (int64_t t = 0; t <= 10000; t += 1000) ticks.push_back(t);
+    ticks.push_back(70000);  // a minute in which nothing happened
+    ticks.push_back(71000);
+    {
+        RecordingPlatform rec(sim, std::fopen(path.c_str(), "wb"), 1);
+        for (int64_t t : ticks) {
+            sim.tick = t;
+            rec.Tick();
+        }
+        rec.WaitUntil(71000);
+        ASSERT_TRUE(rec.Finish());
+    }
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(LoadRecording(path, r, error)) << error;
+    SimPlatform window(ExecutableDir(), "/nonexistent");  // its clock is the real one
+    ReplayingPlatform::Options o;
+    o.realPace = true;
+    ReplayingPlatform play(window, std::move(r), std::move(o));
+    Image white;
+    white.width = 400;
+    white.height = 360;
+    white.pixels.assign(400 * 360, 0xFFFFFF);
+    auto at = [&](int x, int y) { return window.mainImage.pixels[static_cast<size_t>(y * 400 + x)]; };
+    // The real tick each recorded one is shown at: 1x, then 2x from 3000 on; the still minute
+    // after 10000 is shown for kStillMs (2 s at 2x) and then skipped.
+    const int64_t shownAt[] = {0, 1000, 2000, 3000, 3500, 4000, 4500, 5000, 5500, 6000, 6500, 8500, 9000};
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        if (ticks[i] == 4000) window.Press(PollKey::Right);
+        EXPECT_EQ(play.Tick(), ticks[i]);
+        EXPECT_EQ(window.tick, shownAt[i]) << "recorded tick " << ticks[i];
+        window.Release(PollKey::Right);
+        play.Present(WindowId::Main, white);
+        EXPECT_EQ(at(360, 343) == 0, ticks[i] >= 4000) << "the speed's box at recorded tick " << ticks[i];
+    }
+    InputEvent esc;
+    esc.code = 27;
+    window.Push(esc);
+    play.WaitUntil(71000);  // the last wait: the end
+    EXPECT_EQ(at(5, 180), 0u) << "no notice that the recording is over";
+    EXPECT_EQ(at(5, 20), 0xFFFFFFu) << "the last picture is not kept around the notice";
+    EXPECT_FALSE(play.Replaying());
+    std::remove(path.c_str());
 }
