@@ -69,7 +69,12 @@ check "root, play" '! grep -qE "xvfb|lintian|libgtest|pulseaudio|dpkg-dev" <<<"$
 check "root, play" 'grep -q "^install-deps: installing .*xdg-utils" <<<"$OUT"' "did not say what it installs"
 
 run "root, test" 0 no test
-check "root, test" 'grep -qE "^apt-get install .*xdg-utils.*dpkg-dev.*xvfb.*lintian.*pulseaudio-utils$" <<<"$CALLS"' "did not install all three groups"
+check "root, test" 'grep -qE "^apt-get install .*xdg-utils.*dpkg-dev.*xvfb.*lintian.*pulseaudio-utils$" <<<"$CALLS"' "did not install all the groups"
+check "root, test" 'grep -q " wine " <<<"$CALLS"' "did not install wine for the Windows tests"
+
+run "root, windows" 0 no windows
+check "root, windows" 'grep -q "^apt-get install .*xdg-utils.*g++-mingw-w64-x86-64-posix.*libz-mingw-w64-dev.* wine .*nsis zip$" <<<"$CALLS"' "did not install the Windows build's tools"
+check "root, windows" '! grep -qE "lintian|libgtest" <<<"$CALLS"' "installed test tools for the Windows build"
 
 run "sudo, package" 1000 yes package
 check "sudo, package" '[ "$STATUS" = 0 ]' "should succeed"
