@@ -1,7 +1,7 @@
 # Two commands for a player: `make play` and `make test`. Each installs what is missing first:
 # `make play` what building and playing need, `make test` the test tools besides.
 .PHONY: play build test bench soak fuzz deps deps-play deps-package install uninstall package package-check \
-	contact-sheet art format clean
+	contact-sheet art format clean windows deps-windows
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the game; DESTDIR, when given, stages it under another root.
@@ -12,6 +12,9 @@ deps-play:
 
 deps-package:
 	@scripts/install-deps package
+
+deps-windows:
+	@scripts/install-deps windows
 
 deps:
 	@scripts/install-deps test
@@ -55,6 +58,15 @@ package: deps-package
 # The package, checked: lintian finds no error, and it holds what a player needs and no more.
 package-check: package
 	scripts/check-package build-package
+
+# The Windows program folder build-windows/game/ (tidebreaker.exe, sound/mp.exe, unit_tests.exe and
+# the files beside them), cross-built with mingw-w64. SDL and the libraries beside it are built
+# from Debian's sources into build-windows/libs the first time, and kept.
+windows: deps-windows
+	JOBS=$(JOBS) scripts/build-windows-libs build-windows
+	[ -f build-windows/build.ninja ] || cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/build-windows/libs
+	cmake --build build-windows -j $(JOBS)
 
 build-test/build.ninja: | deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEBREAKER_SANITIZE=ON
@@ -105,4 +117,4 @@ contact-sheet:
 	@echo "wrote build/contact-sheet.png"
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-package
+	rm -rf build build-test build-bench build-fuzz build-package build-windows
