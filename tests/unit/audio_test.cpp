@@ -92,7 +92,7 @@ TEST(MusicKeyword, FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere) {
     TempDir dir;
     const char* had = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = had ? had : "";
-    setenv("XDG_RUNTIME_DIR", (dir.path / "runtime").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir.path / "runtime").string().c_str(), 1);
     std::ofstream(dir.path / "plain") << "not a folder";
     const fs::path own = dir.path / "runtime" / "tidebreaker" / "setup.txt";
     struct Case {
