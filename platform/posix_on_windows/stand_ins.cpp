@@ -113,7 +113,10 @@ int Spawn(pid_t* pid, const char* file, bool search, const posix_spawn_file_acti
         program += ".exe";
     }
     std::string commandLine;
-    for (size_t i = 0; argv[i]; ++i) commandLine += (i ? " " : "") + QuoteArgument(argv[i]);
+    for (size_t i = 0; argv[i]; ++i) {
+        if (i > 0) commandLine += ' ';
+        commandLine += QuoteArgument(argv[i]);
+    }
     STARTUPINFOA start{};
     start.cb = sizeof start;
     HANDLE input = nullptr;
