@@ -119,14 +119,19 @@ int Spawn(pid_t* pid, const char* file, bool search, const posix_spawn_file_acti
     }
     STARTUPINFOA start{};
     start.cb = sizeof start;
-    HANDLE input = nullptr;
-    if (actions && actions->stdinFd >= 0 &&
-        DuplicateHandle(GetCurrentProcess(), OsHandle(actions->stdinFd), GetCurrentProcess(), &input, 0, TRUE,
-                        DUPLICATE_SAME_ACCESS)) {
+    HANDLE input = nullptr, nul = nullptr;
+    if (actions && (actions->stdinFd >= 0 || actions->toNul[0] || actions->toNul[1] || actions->toNul[2])) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        if (actions->toNul[0] || actions->toNul[1] || actions->toNul[2])
+            nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                              OPEN_EXISTING, 0, nullptr);
+        if (actions->stdinFd >= 0)
+            DuplicateHandle(GetCurrentProcess(), OsHandle(actions->stdinFd), GetCurrentProcess(), &input, 0, TRUE,
+                            DUPLICATE_SAME_ACCESS);
         start.dwFlags = STARTF_USESTDHANDLES;
-        start.hStdInput = input;
-        start.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-        start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        start.hStdInput = input ? input : actions->toNul[0] ? nul : GetStdHandle(STD_INPUT_HANDLE);
+        start.hStdOutput = actions->toNul[1] ? nul : GetStdHandle(STD_OUTPUT_HANDLE);
+        start.hStdError = actions->toNul[2] ? nul : GetStdHandle(STD_ERROR_HANDLE);
     }
     DWORD flags = CREATE_NO_WINDOW;
     if (attr && (attr->flags & POSIX_SPAWN_SETPGROUP)) flags |= CREATE_NEW_PROCESS_GROUP;
@@ -134,6 +139,7 @@ int Spawn(pid_t* pid, const char* file, bool search, const posix_spawn_file_acti
     BOOL ok = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
                              &start, &info);
     if (input) CloseHandle(input);
+    if (nul && nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (!ok) return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
     CloseHandle(info.hThread);
     std::lock_guard<std::mutex> hold(gChildrenLock);
@@ -357,13 +363,18 @@ int kill(pid_t pid, int sig) {
 int prctl(int, ...) { return 0; }
 
 int posix_spawn_file_actions_init(posix_spawn_file_actions_t* actions) {
-    actions->stdinFd = -1;
+    *actions = {-1, {false, false, false}};
     return 0;
 }
 int posix_spawn_file_actions_destroy(posix_spawn_file_actions_t*) { return 0; }
 int posix_spawn_file_actions_adddup2(posix_spawn_file_actions_t* actions, int fd, int newFd) {
     if (newFd != 0) return EINVAL;
     actions->stdinFd = fd;
+    return 0;
+}
+int posix_spawn_file_actions_addopen(posix_spawn_file_actions_t* actions, int fd, const char* path, int, mode_t) {
+    if (fd < 0 || fd > 2 || std::strcmp(path, "/dev/null") != 0) return EINVAL;
+    actions->toNul[fd] = true;
     return 0;
 }
 int posix_spawnattr_init(posix_spawnattr_t* attr) {

@@ -87,9 +87,10 @@ int kill(pid_t pid, int sig);  // ends a process this one started; SIGTERM and S
 int prctl(int option, ...);
 
 // spawn.h: CreateProcess, each argument quoted as CommandLineToArgvW reads it back; file actions
-// only as far as a new standard input.
+// only as far as a new standard input and /dev/null (NUL) for any of the three.
 typedef struct {
     int stdinFd;
+    bool toNul[3];
 } posix_spawn_file_actions_t;
 typedef struct {
     int flags;
@@ -98,6 +99,8 @@ typedef struct {
 int posix_spawn_file_actions_init(posix_spawn_file_actions_t* actions);
 int posix_spawn_file_actions_destroy(posix_spawn_file_actions_t* actions);
 int posix_spawn_file_actions_adddup2(posix_spawn_file_actions_t* actions, int fd, int newFd);
+int posix_spawn_file_actions_addopen(posix_spawn_file_actions_t* actions, int fd, const char* path, int flags,
+                                     mode_t mode);
 int posix_spawnattr_init(posix_spawnattr_t* attr);
 int posix_spawnattr_destroy(posix_spawnattr_t* attr);
 int posix_spawnattr_setflags(posix_spawnattr_t* attr, short flags);
