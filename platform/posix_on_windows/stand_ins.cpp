@@ -240,6 +240,12 @@ pid_t getppid() {
 
 int fsync(int fd) { return _commit(fd); }
 
+int link(const char* existing, const char* name) {
+    if (CreateHardLinkA(name, existing, nullptr)) return 0;
+    errno = GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : GetLastError() == ERROR_FILE_NOT_FOUND ? ENOENT : EPERM;
+    return -1;
+}
+
 ssize_t readlink(const char* path, char* buf, size_t size) {
     if (std::strcmp(path, "/proc/self/exe") != 0) {
         errno = ENOENT;

@@ -38,6 +38,7 @@ uid_t getuid();
 uid_t geteuid();
 pid_t getppid();
 int fsync(int fd);
+int link(const char* existing, const char* name);  // a hard link, as NTFS has them
 ssize_t readlink(const char* path, char* buf, size_t size);  // /proc/self/exe only
 int mkostemp(char* pattern, int flags);
 char* mkdtemp(char* pattern);
