@@ -1,7 +1,7 @@
 # Two commands for a player: `make play` and `make test`. Each installs what is missing first:
 # `make play` what building and playing need, `make test` the test tools besides.
 .PHONY: play build test bench soak fuzz deps deps-play deps-package install uninstall package package-check \
-	contact-sheet art format clean windows deps-windows
+	contact-sheet art format clean windows deps-windows web web-play web-bench deps-web
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the game; DESTDIR, when given, stages it under another root.
@@ -18,6 +18,9 @@ deps-windows:
 
 deps:
 	@scripts/install-deps test
+
+deps-web:
+	@scripts/install-deps web
 
 build/build.ninja: | deps-play
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEBREAKER_TESTS=OFF
@@ -68,6 +71,23 @@ windows: deps-windows
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/build-windows/libs
 	cmake --build build-windows -j $(JOBS)
 
+# The game as a page in build-web/: index.html, tidebreaker.js, .wasm and .data, and page/. The
+# libraries come from Debian's sources, built once for WebAssembly and kept in build-web/libs/.
+# Debian's emscripten finds its helpers only through Debian's Node folder.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+build-web/cmake/build.ninja: | deps-web
+	scripts/build-web-libraries build-web
+	$(WEB_ENV) emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DTB_WEB_LIBS=$(CURDIR)/build-web/libs/prefix -DTB_WEB_OUT=$(CURDIR)/build-web
+
+web: deps-web build-web/cmake/build.ninja
+	scripts/build-web-libraries build-web
+	$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS) --target tidebreaker
+
+# Serves build-web/ on 127.0.0.1 and opens the page in the player's browser.
+web-play: web
+	python3 scripts/serve-web build-web
+
 build-test/build.ninja: | deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIDEBREAKER_SANITIZE=ON
 
@@ -117,4 +137,4 @@ contact-sheet:
 	@echo "wrote build/contact-sheet.png"
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-package build-windows
+	rm -rf build build-test build-bench build-fuzz build-package build-windows build-web

@@ -53,7 +53,6 @@ struct KeywordFile {
     }
 };
 
-// The game writes "keyword" CR LF; take the first line without its quotes.
 KeywordFile ReadKeywordFile(const std::string& path) {
     KeywordFile k;
     struct stat st {};
@@ -64,11 +63,8 @@ KeywordFile ReadKeywordFile(const std::string& path) {
     ssize_t n = read(fd, buf, sizeof buf);
     close(fd);
     if (n < 0) return k;
-    std::string s(buf, static_cast<size_t>(n));
-    s = s.substr(0, s.find_first_of("\r\n"));
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
     k.present = true;
-    k.keyword = s;
+    k.keyword = synth::KeywordOf(std::string(buf, static_cast<size_t>(n)));
     k.inode = st.st_ino;
     k.size = st.st_size;
     k.mtime = st.st_mtim;

@@ -293,6 +293,12 @@ int TuneIndex(const std::string& keyword) {
     return -1;
 }
 
+std::string KeywordOf(const std::string& text) {
+    std::string s = text.substr(0, text.find_first_of("\r\n"));
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
 Player::Player(int sampleRate) : rate_(sampleRate), dt_(1.0 / sampleRate), tunes_(Tunes()) {
     // Room for the longest echo any tune uses; allocated here so the audio thread never allocates.
     echo_.assign(static_cast<size_t>(sampleRate) + 1, 0.0f);

@@ -59,6 +59,8 @@ bool ParsePattern(const std::string& chords, const std::string& pattern, int oct
 const std::vector<Tune>& Tunes(std::string* error = nullptr);
 // "mission1".."mission7" -> 0..6; anything else -> -1.
 int TuneIndex(const std::string& keyword);
+// The keyword in the keyword file's text: its first line, without the quotes the game puts around it.
+std::string KeywordOf(const std::string& text);
 
 constexpr int kMaxVoices = 16;
 constexpr int kMaxTracks = 8;
@@ -89,6 +91,7 @@ public:
     // Control side (any thread).
     void Request(int tune) { wanted_.store(tune); }
     void Close() { closing_.store(true); }
+    bool Closing() const { return closing_.load(); }
     // The player's music level, 0 (silent) .. 1 (full).
     void SetLevel(float level) { level_.store(level); }
     bool Silent() const { return silent_.load(); }  // after Close: the fade has finished

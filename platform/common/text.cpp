@@ -2,59 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 
 #include "base/utf8.hpp"
 
-namespace {
-
-// Asks fontconfig for the face that best stands in for `family`; sets `matched` to its family.
-std::string MatchOne(FcConfig* config, const std::string& family, bool bold, std::string& matched) {
-    std::string file;
-    if (!config) return file;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pat, &result);
-    if (match) {
-        FcChar8* path = nullptr;
-        FcChar8* fam = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-            file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
-            matched = reinterpret_cast<const char*>(fam);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return file;
-}
-
-std::string MatchFontFile(FcConfig* config, const std::string& family, bool bold) {
-    std::string matched;
-    std::string file = MatchOne(config, family, bold, matched);
-    // Tahoma is narrow; where it is missing, a condensed sans keeps its lines the width they were
-    // laid out for (the high-score list) better than a regular one.
-    if (family == "Tahoma" && matched != "Tahoma") {
-        std::string condensed;
-        std::string alt = MatchOne(config, "DejaVu Sans Condensed", bold, condensed);
-        if (alt.find("Condensed") != std::string::npos) return alt;
-    }
-    return file;
-}
-
-}  // namespace
 
 TtfText::~TtfText() {
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
     if (initOk_) TTF_Quit();
-    if (fontConfig_) FcConfigDestroy(static_cast<FcConfig*>(fontConfig_));
 }
 
 _TTF_Font* TtfText::Open(const FontSpec& font) {
@@ -70,9 +27,9 @@ _TTF_Font* TtfText::Open(const FontSpec& font) {
     if (it != fonts_.end()) return it->second;
     // Point sizes are meant for a 96 dpi screen: 8.25 pt is 11 pixels.
     int px = static_cast<int>(font.hundredthsPt * 96 / 7200.0 + 0.5);
-    // The font configuration is read once: reading it costs tens of milliseconds at start-up.
-    if (!fontConfig_) fontConfig_ = FcInitLoadConfigAndFonts();
-    std::string file = MatchFontFile(static_cast<FcConfig*>(fontConfig_), font.family, font.bold);
+    // The faces are looked for once: reading the font configuration costs tens of milliseconds.
+    if (!faces_) faces_ = MakeFontFaces();
+    std::string file = faces_->File(font.family, font.bold);
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
     if (!f) {
         std::fprintf(stderr, "tidebreaker: no font for %s (%s)\n", font.family, file.c_str());

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,16 @@
 #include "platform/platform.hpp"
 
 struct _TTF_Font;
+
+// Where the face for a font family lives: fontconfig's choice on a desktop (font_faces.cpp), the
+// faces the page carries in the browser (platform/web).
+class FontFaces {
+public:
+    virtual ~FontFaces() = default;
+    // The face file for `family` (bold or regular); empty when there is none.
+    virtual std::string File(const std::string& family, bool bold) = 0;
+};
+std::unique_ptr<FontFaces> MakeFontFaces();
 
 class TtfText {
 public:
@@ -25,7 +36,7 @@ public:
 
 private:
     _TTF_Font* Open(const FontSpec& font);
-    void* fontConfig_ = nullptr;  // FcConfig, kept for the life of the text service
+    std::unique_ptr<FontFaces> faces_;
     bool initDone_ = false;
     bool initOk_ = false;
     std::map<std::tuple<std::string, int, bool, bool>, _TTF_Font*> fonts_;

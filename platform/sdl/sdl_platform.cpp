@@ -765,13 +765,15 @@ void SdlPlatform::ApplySoundLevels() {
     const int effects = silent ? 0 : std::clamp(settings_.effectsLevel, 0, 100);
     const int music = silent ? 0 : std::clamp(settings_.musicLevel, 0, 100);
     if (audioUp_) Mix_Volume(-1, (effects * MIX_MAX_VOLUME + 50) / 100);
-    if (musicLevelFd_ >= 0 && music != sentMusicLevel_) {
-        std::string line = "level " + std::to_string(music) + "\n";
-        // Never blocks and never raises SIGPIPE: a companion that is gone just misses the line.
-        if (send(musicLevelFd_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
-            static_cast<ssize_t>(line.size()))
-            sentMusicLevel_ = music;
-    }
+    TellMusicLevel(music);
+}
+
+void SdlPlatform::TellMusicLevel(int level) {
+    if (musicLevelFd_ < 0 || level == sentMusicLevel_) return;
+    std::string line = "level " + std::to_string(level) + "\n";
+    // Never blocks and never raises SIGPIPE: a companion that is gone just misses the line.
+    if (send(musicLevelFd_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(line.size()))
+        sentMusicLevel_ = level;
 }
 
 bool SdlPlatform::OpenPage(const std::string& path) {

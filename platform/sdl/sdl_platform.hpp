@@ -68,7 +68,8 @@ public:
     std::string TodayShortDate() override;
     bool IsOnlyInstance() override;
 
-private:
+protected:
+    // The browser's platform (platform/web) is this one with a few parts of its own.
     struct Win {
         SDL_Window* window = nullptr;
         SDL_Renderer* renderer = nullptr;
@@ -83,14 +84,16 @@ private:
     bool CreateWindow(Win& w, const char* title, int gameW, int gameH, const char* iconFile, uint32_t flags);
     // The game pixel under the window point (x, y) of `w`; false over the black border.
     bool ToGame(Win& w, int x, int y, int& gameX, int& gameY);
-    void ToggleFullscreen();
+    virtual void ToggleFullscreen();
     void UseCursorFactor(int factor);
     WindowId Which(uint32_t windowId) const;
     void OpenAudio();
     void ReapChildren();
-    void SaveSettingsNow();
+    virtual void SaveSettingsNow();
     void OpenControllers();
     void ApplySoundLevels();
+    // Tells the music its level, 0..100: the companion hears it on its standard input.
+    virtual void TellMusicLevel(int level);
     void TranslatePad(const SDL_Event& e);
 
     std::string programDir_;  // the executable's folder

@@ -1,0 +1,59 @@
+# The game as a page (make web): the same layers, the browser's platform (platform/web) and its
+# main, linked by emscripten into tidebreaker.js and tidebreaker.wasm, with the pictures, sounds
+# and faces packed into tidebreaker.data, beside index.html and the game's own page.
+add_subdirectory(companion)  # the synthesiser, which plays the music inside the page
+tb_layer(tb_platform_web platform/web ASIDE ALSO platform/common/ platform/posix/ platform/sdl/ companion/
+  LINKS tb_platform_sdl tb_synth)
+
+set(WEB_OUT ${PROJECT_SOURCE_DIR}/build-web)
+if(TB_WEB_OUT)
+  set(WEB_OUT ${TB_WEB_OUT})
+endif()
+set(WEB_DATA ${CMAKE_BINARY_DIR}/data)
+
+# What the program finds in its folder (/game in the page's file system): the pictures, the
+# effects and the faces that stand in for Arial, Tahoma and Verdana (the ones Debian's fontconfig
+# picks on a desktop, so a page draws its text as the desktop does).
+set(WEB_FACES
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf)
+file(GLOB WEB_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/pictures/*)
+file(GLOB WEB_SOUNDS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/sounds/*.wav)
+add_custom_command(OUTPUT ${WEB_DATA}.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_DATA}/assets/pictures ${WEB_DATA}/sound ${WEB_DATA}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PICTURES} ${WEB_DATA}/assets/pictures/
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SOUNDS} ${WEB_DATA}/sound/
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FACES} ${WEB_DATA}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA}.stamp
+  DEPENDS ${WEB_PICTURES} ${WEB_SOUNDS} ${WEB_FACES}
+  COMMENT "Laying out the page's program folder")
+add_custom_target(web_data DEPENDS ${WEB_DATA}.stamp)
+
+add_executable(tidebreaker app/web/web_main.cpp app/replay_options.cpp)
+target_link_libraries(tidebreaker PRIVATE tb_runtime tb_platform_web tb_platform_replay)
+target_compile_definitions(tidebreaker PRIVATE TIDEBREAKER_VERSION="${PROJECT_VERSION}")
+add_dependencies(tidebreaker web_data)
+set_target_properties(tidebreaker PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT} SUFFIX .js
+  LINK_DEPENDS "${WEB_DATA}.stamp;${PROJECT_SOURCE_DIR}/platform/web/web_platform.js")
+target_link_options(tidebreaker PRIVATE
+  # The frame loop waits inside a frame as on the desktop: Asyncify lets a wait give the page
+  # back to the browser and come back to the same place. Its exceptions are JavaScript's:
+  # -fwasm-exceptions breaks this emscripten's Asyncify pass.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['tb_web_sleep']" -fexceptions
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # SDL2 built outside emscripten's ports needs these two from emscripten's library.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
+  --js-library ${PROJECT_SOURCE_DIR}/platform/web/web_platform.js
+  --preload-file ${WEB_DATA}@/game)
+
+# The page itself and the game's own page (the title's Website button opens it in a new tab).
+add_custom_command(TARGET tidebreaker POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html ${PROJECT_SOURCE_DIR}/app/web/page.js
+    ${PROJECT_SOURCE_DIR}/app/web/page.css ${WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/page ${WEB_OUT}/page)
