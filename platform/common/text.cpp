@@ -7,7 +7,6 @@
 
 #include "base/utf8.hpp"
 
-
 TtfText::~TtfText() {
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
