@@ -93,6 +93,7 @@ build-test/build.ninja: | deps
 
 test: deps build-test/build.ninja
 	scripts/check-format
+	$(MAKE) --no-print-directory web
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --label-exclude soak $(CTEST_ARGS)
 	$(MAKE) --no-print-directory package-check

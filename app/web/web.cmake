@@ -46,8 +46,6 @@ target_link_options(tidebreaker PRIVATE
   # -fwasm-exceptions breaks this emscripten's Asyncify pass.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['tb_web_sleep']" -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  # SDL2 built outside emscripten's ports needs these two from emscripten's library.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
   --js-library ${PROJECT_SOURCE_DIR}/platform/web/web_platform.js
   --preload-file ${WEB_DATA}@/game)

@@ -167,9 +167,7 @@ void WebPlatform::HighWindowEvent(InputEvent::Kind kind) {
 // The page sets the canvas's pointer itself: the custom one at the scale the page shows it.
 void WebPlatform::SetPointer(bool custom) { tb_web_pointer(custom ? 1 : 0); }
 
-void WebPlatform::TellPage(const std::string& kind, const std::string& text) {
-    tb_web_say(kind.c_str(), text.c_str());
-}
+void WebPlatform::TellPage(const std::string& kind, const std::string& text) { tb_web_say(kind.c_str(), text.c_str()); }
 
 void WebPlatform::ShowError(const std::string& message) { TellPage("error", message); }
 

@@ -4,7 +4,9 @@
 mergeInto(LibraryManager.library, {
   // Sleeps until `ms` have passed (ms < 0: no limit) or the player gives input, whichever comes
   // first; the page calls Module.tbWake on every key, button, move and visibility change.
-  tb_web_sleep__deps: ['$Asyncify'],
+  // SDL2 built outside emscripten's ports needs $autoResumeAudioContext and $dynCall from
+  // emscripten's library, which a port would have pulled in.
+  tb_web_sleep__deps: ['$Asyncify', '$autoResumeAudioContext', '$dynCall'],
   tb_web_sleep: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
       var done = false;
