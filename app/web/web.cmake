@@ -53,5 +53,5 @@ target_link_options(tidebreaker PRIVATE
 # The page itself and the game's own page (the title's Website button opens it in a new tab).
 add_custom_command(TARGET tidebreaker POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html ${PROJECT_SOURCE_DIR}/app/web/page.js
-    ${PROJECT_SOURCE_DIR}/app/web/page.css ${WEB_OUT}/
+    ${PROJECT_SOURCE_DIR}/app/web/page.css ${PROJECT_SOURCE_DIR}/assets/pictures/icon.png ${WEB_OUT}/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/page ${WEB_OUT}/page)

@@ -67,7 +67,7 @@ async function browser(extraArgs = []) {
     executablePath: process.env.TB_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required', ...extraArgs],
+      '--disable-component-update', '--disable-sync', ...extraArgs],
   });
   onExit(() => b.close());
   return b;

@@ -8,37 +8,42 @@ const t = require('./lib.cjs');
 const fs = require('fs');
 const path = require('path');
 
-// Shares of two canvas captures that differ, in a rectangle of game pixels.
-async function capture(page) {
-  return page.evaluate(() => Array.from(document.getElementById('canvas').getContext('2d')
-    .getImageData(0, 0, 400, 360).data));
+// Captures of the canvas kept in the page by name, compared there: the pixels never travel.
+async function snap(page, name) {
+  await page.evaluate((name) => {
+    window.tbSnaps = window.tbSnaps || {};
+    window.tbSnaps[name] = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 400, 360).data;
+  }, name);
 }
-function changed(a, b, x0, y0, x1, y1) {
-  let n = 0;
-  for (let y = y0; y < y1; y++) {
-    for (let x = x0; x < x1; x++) {
-      const i = (y * 400 + x) * 4;
-      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+// Pixels that differ between two captures in the rectangle [x0, x1) x [y0, y1) of game pixels.
+async function changed(page, a, b, x0, y0, x1, y1) {
+  return page.evaluate(([a, b, x0, y0, x1, y1]) => {
+    const p = window.tbSnaps[a], q = window.tbSnaps[b];
+    let n = 0;
+    for (let y = y0; y < y1; y++) {
+      for (let x = x0; x < x1; x++) {
+        const i = (y * 400 + x) * 4;
+        if (p[i] !== q[i] || p[i + 1] !== q[i + 1] || p[i + 2] !== q[i + 2]) n++;
+      }
     }
-  }
-  return n;
+    return n;
+  }, [a, b, x0, y0, x1, y1]);
 }
-// Dark pixels in the centre message's place: "PAUSE" in black.
+// "PAUSE" in black at the centre message's place: its share of near-black pixels there.
 async function pauseShown(page) {
-  const c = await capture(page);
-  let dark = 0;
-  for (let y = 152; y < 176; y++) {
-    for (let x = 106; x < 186; x++) {
-      const i = (y * 400 + x) * 4;
-      if (c[i] + c[i + 1] + c[i + 2] < 48) dark++;
-    }
-  }
-  return dark / (80 * 24) > 0.08;
+  const share = await page.evaluate(() => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(106, 152, 80, 24).data;
+    let dark = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 48) dark++;
+    return dark / (80 * 24);
+  });
+  return share > 0.08;
 }
 async function frozen(page, ms = 700) {
-  const a = await capture(page);
+  await snap(page, 'a');
   await page.waitForTimeout(ms);
-  return changed(a, await capture(page), 0, 0, 400, 360) === 0;
+  await snap(page, 'b');
+  return (await changed(page, 'a', 'b', 0, 0, 400, 360)) === 0;
 }
 async function audioState(page) {
   return page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
@@ -57,6 +62,19 @@ t.run(async () => {
   const url = await t.serve();
   const browser = await t.browser();
   const context = await browser.newContext({ acceptDownloads: true });
+  // Headless Chromium lets every page play sound at once, whatever its autoplay policy: the page
+  // gets a browser's usual rule, an audio context that runs only after the player's first gesture.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = function (options) {
+      const ctx = new Real(options);
+      const resume = ctx.resume.bind(ctx);
+      ctx.suspend();
+      ctx.resume = () => (navigator.userActivation.hasBeenActive ? resume() : Promise.resolve());
+      return ctx;
+    };
+    window.webkitAudioContext = window.AudioContext;
+  });
   const page = await t.open(context, url, 'session');
   await t.waitState(page, 'playing');
   t.check(await t.waitPixel(page, 30, 170, '#FFFFFF', 30), 'no splash');
@@ -71,15 +89,18 @@ t.run(async () => {
   await page.waitForTimeout(300);
 
   // Left steers the ship along the surface; the space bar sends a charge below it.
-  const before = await capture(page);
+  await snap(page, 'before');
   await page.keyboard.down('ArrowLeft');
   await page.waitForTimeout(800);
   await page.keyboard.up('ArrowLeft');
-  const steered = await capture(page);
-  t.check(changed(before, steered, 0, 40, 400, 110) > 200, 'the ship did not move under Left');
+  await snap(page, 'steered');
+  const moved = await changed(page, 'before', 'steered', 0, 96, 400, 122);
+  t.check(moved > 200, `the ship did not move under Left (${moved} pixels of its row changed)`);
   await page.keyboard.press('Space');
   await page.waitForTimeout(400);
-  t.check(changed(steered, await capture(page), 0, 110, 400, 330) > 20, 'no charge went down after Space');
+  await snap(page, 'charged');
+  const sank = await changed(page, 'steered', 'charged', 0, 122, 400, 330);
+  t.check(sank > 20, `no charge went down after Space (${sank} pixels changed under the surface)`);
 
   // Esc pauses and resumes; a hidden tab pauses as a minimized window does, and stays paused.
   await page.keyboard.press('Escape');
