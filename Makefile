@@ -84,6 +84,10 @@ web: deps-web build-web/cmake/build.ninja
 	scripts/build-web-libraries build-web
 	$(WEB_ENV) cmake --build build-web/cmake -j $(JOBS) --target tidebreaker
 
+# The page's figures in headless Chromium: download, load to splash, frame pacing, CPU.
+web-bench: web
+	scripts/measure-web build-web
+
 # Serves build-web/ on 127.0.0.1 and opens the page in the player's browser.
 web-play: web
 	python3 scripts/serve-web build-web

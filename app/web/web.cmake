@@ -50,8 +50,16 @@ target_link_options(tidebreaker PRIVATE
   --js-library ${PROJECT_SOURCE_DIR}/platform/web/web_platform.js
   --preload-file ${WEB_DATA}@/game)
 
-# The page itself and the game's own page (the title's Website button opens it in a new tab).
-add_custom_command(TARGET tidebreaker POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html ${PROJECT_SOURCE_DIR}/app/web/page.js
-    ${PROJECT_SOURCE_DIR}/app/web/page.css ${PROJECT_SOURCE_DIR}/assets/pictures/icon.png ${WEB_OUT}/
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/page ${WEB_OUT}/page)
+# The page itself and the game's own page (the title's Website button opens it in a new tab),
+# copied whenever they change, without linking the program again.
+set(WEB_PAGE_FILES ${PROJECT_SOURCE_DIR}/app/web/index.html ${PROJECT_SOURCE_DIR}/app/web/page.js
+  ${PROJECT_SOURCE_DIR}/app/web/page.css ${PROJECT_SOURCE_DIR}/assets/pictures/icon.png)
+file(GLOB WEB_SITE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/page/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/page ${WEB_OUT}/page
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+  DEPENDS ${WEB_PAGE_FILES} ${WEB_SITE_FILES}
+  COMMENT "Laying out the page")
+add_custom_target(web_page DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
+add_dependencies(tidebreaker web_page)
