@@ -20,8 +20,6 @@
   let syncing = false, syncAgain = false;
   let pointerCustom = false;
   const pointerUrls = {};
-  const pressedOnCanvas = [false, false, false];
-  const mouseUps = [];        // for each release SDL hears: whether it was on the canvas
 
   function setState(s) { document.body.dataset.state = s; }
 
@@ -231,7 +229,6 @@
       return !!w;
     },
     persist: persist,
-    takeMouseUp: function () { return mouseUps.length ? mouseUps.shift() : true; },
     say: function (kind, text) {
       if (kind === 'error') {
         setState('error');
@@ -260,13 +257,6 @@
     window.addEventListener(t, wake, true);
   });
   document.addEventListener('visibilitychange', wake, true);
-  canvas.addEventListener('mousedown', function (e) { if (e.button <= 2) pressedOnCanvas[e.button] = true; }, true);
-  // SDL hears every release in the document; only one over the canvas is a click of the game's.
-  document.addEventListener('mouseup', function (e) {
-    if (e.button > 2 || !pressedOnCanvas[e.button]) return;
-    pressedOnCanvas[e.button] = false;
-    mouseUps.push(e.target === canvas);
-  }, true);
   high.addEventListener('mousedown', function (e) {
     if (e.button === 0 && Module._tb_web_high_event) Module._tb_web_high_event(0);
   });

@@ -22,7 +22,6 @@ int tb_web_date(char* out, int size);
 int tb_web_only_instance();
 void tb_web_persist();
 void tb_web_say(const char* kind, const char* text);
-int tb_web_mouseup_on_canvas();
 }
 
 namespace {
@@ -86,16 +85,13 @@ void WebPlatform::Persist() {
     tb_web_persist();
 }
 
-// SDL's events into the game's, with the page's own: a hidden tab is a minimized window, and a
-// button released off the canvas (on the page's own buttons, or the High Score canvas) is no
-// click of the game's, though SDL hears every release in the document.
+// SDL's events into the game's; a hidden tab is a minimized window. (A button released off the
+// canvas reaches the game at the point where the pointer left it, on the edge, which is no click.)
 void WebPlatform::Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_MOUSEBUTTONUP) {
-            if (!tb_web_mouseup_on_canvas()) continue;
-        } else if (e.type == SDL_WINDOWEVENT &&
-                   (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN)) {
             TabHidden(e.window.event == SDL_WINDOWEVENT_HIDDEN);
             continue;
         }

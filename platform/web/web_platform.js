@@ -49,5 +49,4 @@ mergeInto(LibraryManager.library, {
 
   tb_web_say: function (kind, text) { Module.tbPage.say(UTF8ToString(kind), UTF8ToString(text)); },
 
-  tb_web_mouseup_on_canvas: function () { return Module.tbPage.takeMouseUp() ? 1 : 0; },
 });

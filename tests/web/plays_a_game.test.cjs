@@ -134,6 +134,22 @@ t.run(async () => {
   await page.keyboard.type('Web', { delay: 50 });
   await page.keyboard.press('Enter');
   t.check(await t.waitPixel(page, 30, 170, '!#FFFFFF', 10), 'the title did not follow the name entry');
+  // The table went to IndexedDB with its save, not at some later time.
+  let saved = false;
+  for (let i = 0; i < 10 && !saved; i++) {
+    saved = await page.evaluate(() => new Promise((resolve) => {
+      const req = indexedDB.open('/home/player');
+      req.onerror = () => resolve(false);
+      req.onsuccess = () => {
+        const get = req.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+          .get('/home/player/.local/share/tidebreaker/data.dat');
+        get.onerror = () => resolve(false);
+        get.onsuccess = () => resolve(!!get.result && new TextDecoder('latin1').decode(get.result.contents).includes('Web'));
+      };
+    }));
+    if (!saved) await page.waitForTimeout(100);
+  }
+  t.check(saved, 'the table with the new name was not in IndexedDB within a second of its save');
   await page.waitForFunction(() => !document.getElementById('high-window').hidden, null, { timeout: 5000 })
     .catch(() => t.fail('the High Score window did not show after the name entry'));
   await page.waitForTimeout(500);
