@@ -29,10 +29,16 @@ add_custom_command(OUTPUT ${WEB_DATA}.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PICTURES} ${WEB_DATA}/assets/pictures/
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SOUNDS} ${WEB_DATA}/sound/
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_FACES} ${WEB_DATA}/fonts/
+  # The faces' licenses travel with them.
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-liberation2/copyright ${WEB_DATA}/fonts/Liberation-copyright.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${WEB_DATA}/fonts/DejaVu-copyright.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA}.stamp
   DEPENDS ${WEB_PICTURES} ${WEB_SOUNDS} ${WEB_FACES}
   COMMENT "Laying out the page's program folder")
 add_custom_target(web_data DEPENDS ${WEB_DATA}.stamp)
+
+# The page's pictures, sounds and faces are in its own folder (/game), never elsewhere.
+target_compile_definitions(tb_platform_common PRIVATE TIDEBREAKER_ASSETS_FROM_PROGRAM=".")
 
 add_executable(tidebreaker app/web/web_main.cpp app/replay_options.cpp)
 target_link_libraries(tidebreaker PRIVATE tb_runtime tb_platform_web tb_platform_replay)
@@ -54,12 +60,14 @@ target_link_options(tidebreaker PRIVATE
 # copied whenever they change, without linking the program again.
 set(WEB_PAGE_FILES ${PROJECT_SOURCE_DIR}/app/web/index.html ${PROJECT_SOURCE_DIR}/app/web/page.js
   ${PROJECT_SOURCE_DIR}/app/web/page.css ${PROJECT_SOURCE_DIR}/assets/pictures/icon.png)
-file(GLOB WEB_SITE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/page/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${WEB_OUT}/
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/page ${WEB_OUT}/page
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${WEB_OUT}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
-  DEPENDS ${WEB_PAGE_FILES} ${WEB_SITE_FILES}
+  DEPENDS ${WEB_PAGE_FILES} ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Laying out the page")
+# The game's page names the license served beside it.
+set(TIDEBREAKER_COPYRIGHT_FILE ../LICENSE.txt)
+configure_file(${PROJECT_SOURCE_DIR}/assets/page/index.html ${WEB_OUT}/page/index.html @ONLY)
 add_custom_target(web_page DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
 add_dependencies(tidebreaker web_page)

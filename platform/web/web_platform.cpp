@@ -243,7 +243,7 @@ void WebPlatform::MixMusic(int16_t* out, int frames) {
 
 bool WebPlatform::OpenPage(const std::string& path) {
     // The program folder's files are the page's neighbours on the web server.
-    const std::string folder = ProgramDir() + "/";
+    const std::string folder = AssetDir() + "/";
     if (path.compare(0, folder.size(), folder) != 0) return false;
     return tb_web_open(path.substr(folder.size()).c_str()) != 0;
 }

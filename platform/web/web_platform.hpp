@@ -39,7 +39,7 @@ public:
     void SetPointer(bool custom) override;
     void ShowError(const std::string& message) override;
 
-    std::string ProgramDir() override { return "/game"; }
+    std::string AssetDir() override { return "/game"; }
     std::string DataDir() override { return "/game"; }
     bool Launch(const std::string& program, const std::string& arg) override;
     bool OpenPage(const std::string& path) override;
