@@ -1,6 +1,6 @@
 // A recording made by the desktop game (tests/replays/, recorded in the real window) watched in the
 // page, loaded as a player loads it: it plays at its pace and ends on the very picture the desktop's
-// replay ends on, pixel for pixel; Esc then closes it. Watching takes no lock: a game plays in another tab meanwhile.
+// replay ends on, pixel for pixel around the notice that the recording is over; Esc then closes it. Watching takes no lock: a game plays in another tab meanwhile.
 'use strict';
 const t = require('./lib.cjs');
 const fs = require('fs');
@@ -25,9 +25,21 @@ t.run(async () => {
   await t.waitState(page, 'watching', 30);
   t.check(await t.waitPixel(page, 30, 170, '#FFFFFF', 30), 'the recording did not show the splash');
   await t.waitState(page, 'watched', 120);
+  await page.waitForTimeout(500);
   const end = await t.shot(page, 'page-end');
-  const n = t.differing(expected, end);
-  t.check(n === 0, `the page ended the desktop's recording on another picture (${n} pixels differ)`);
+  // The end's notice is drawn across the middle (rows 132 to 228); above and below it the picture
+  // is the game's, as the simulated replay ends on it.
+  const { spawnSync } = require('child_process');
+  let n = 0;
+  for (const [name, crop] of [['top', '400x132+0+0'], ['bottom', '400x132+0+228']]) {
+    const a = path.join(t.outDir, `desktop-${name}.png`), b = path.join(t.outDir, `page-${name}.png`);
+    spawnSync('convert', [expected, '-crop', crop, '+repage', a]);
+    spawnSync('convert', [end, '-crop', crop, '+repage', b]);
+    const d = t.differing(a, b);
+    n = d < 0 || n < 0 ? -1 : n + d;
+  }
+  t.check(n === 0, `the page ended the desktop's recording on another picture (${n} pixels differ around the notice)`);
+  t.check(await t.pixel(page, 5, 180) === '#000000', 'the page does not say across the last picture that the recording is over');
   await page.keyboard.press('Escape');
   await t.waitState(page, 'ended', 10);
 });
