@@ -112,6 +112,56 @@ private:
     struct sigaction old_[2]{};
 };
 
+// SIGTERM and SIGINT in play: SDL's own handler only marks a quit for the next time the game serves
+// its events, which a game stuck on anything (a file, a device, the X server) never does. Ours runs
+// SDL's and gives the orderly close kSecondsToClose; after that the alarm ends the game, and the
+// programs it started, wherever it waits.
+constexpr unsigned kSecondsToClose = 3;
+constexpr int kQuitSignals[2] = {SIGTERM, SIGINT};
+struct sigaction gSdlOnQuit[2]{};  // SDL's handlers, which ours runs first
+
+void QuitOrEndSoon(int sig) {
+    alarm(kSecondsToClose);
+    const int i = sig == SIGTERM ? 0 : 1;
+    gSdlOnQuit[i].sa_handler(sig);
+    // SDL's handler puts itself back in place; ours goes in front of it again.
+    struct sigaction ours {};
+    ours.sa_handler = QuitOrEndSoon;
+    sigemptyset(&ours.sa_mask);
+    sigaction(sig, &ours, nullptr);
+}
+
+// Once SDL has set up its handlers. A signal that SDL left alone (ignored, or at its default, which
+// ends the game anyway) stays as it is.
+void EndSoonAfterQuitSignals() {
+    struct sigaction end {};
+    end.sa_handler = EndWithChildren;
+    sigemptyset(&end.sa_mask);
+    sigaction(SIGALRM, &end, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction now {};
+        sigaction(kQuitSignals[i], nullptr, &now);
+        if (now.sa_handler == QuitOrEndSoon) continue;
+        gSdlOnQuit[i] = now;
+        if (gSdlOnQuit[i].sa_handler == SIG_DFL || gSdlOnQuit[i].sa_handler == SIG_IGN ||
+            (gSdlOnQuit[i].sa_flags & SA_SIGINFO) != 0)
+            continue;
+        struct sigaction ours {};
+        ours.sa_handler = QuitOrEndSoon;
+        sigemptyset(&ours.sa_mask);
+        sigaction(kQuitSignals[i], &ours, nullptr);
+    }
+}
+
+// Before SDL_Quit, so that SDL finds its own handlers to take down.
+void RestoreQuitSignals() {
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction now {};
+        sigaction(kQuitSignals[i], nullptr, &now);
+        if (now.sa_handler == QuitOrEndSoon) sigaction(kQuitSignals[i], &gSdlOnQuit[i], nullptr);
+    }
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), assetDir_(AssetFolder(programDir_)) {}
@@ -132,8 +182,11 @@ SdlPlatform::~SdlPlatform() {
     if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
     if (videoUp_) {
         IMG_Quit();
+        RestoreQuitSignals();
         SDL_Quit();
     }
+    // The close came in time: no alarm is left to end the program.
+    alarm(0);
 }
 
 void SdlPlatform::UseSettings(const Settings& settings, const std::string& file) {
@@ -188,6 +241,7 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     videoUp_ = true;
+    EndSoonAfterQuitSignals();
     IMG_Init(IMG_INIT_PNG);
     SDL_StopTextInput();
     // The renderer scales by whole factors only; nearest neighbour keeps each game pixel a square.
