@@ -16,6 +16,7 @@ namespace {
 
 // Larger than any settings file we write by far; anything bigger is not ours.
 constexpr size_t kMaxFileBytes = 4096;
+constexpr const char* kHeader = "# Tidebreaker I settings; the game rewrites this file when they change.";
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -50,9 +51,15 @@ bool ParseSettings(const std::string& text, Settings& out) {
     std::string_view rest = text;
     while (!rest.empty()) {
         size_t nl = rest.find('\n');
-        std::string_view line = Trim(rest.substr(0, nl));
+        std::string_view raw = rest.substr(0, nl);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        std::string_view line = Trim(raw);
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        if (line.empty() || line.front() == '#') continue;
+        if (line.empty() || line == kHeader) continue;
+        if (line.front() == '#') {
+            s.otherLines.emplace_back(raw);
+            continue;
+        }
         size_t eq = line.find('=');
         bool ok = eq != std::string_view::npos && eq > 0;
         if (ok) {
@@ -62,6 +69,7 @@ bool ParseSettings(const std::string& text, Settings& out) {
             else if (key == "effects_level") ok = ReadNumber(value, 0, 100, s.effectsLevel);
             else if (key == "music_level") ok = ReadNumber(value, 0, 100, s.musicLevel);
             else if (key == "muted") ok = ReadBool(value, s.muted);
+            else s.otherLines.emplace_back(raw);
         }
         if (!ok) {
             out = Settings();
@@ -74,11 +82,11 @@ bool ParseSettings(const std::string& text, Settings& out) {
 
 std::string FormatSettings(const Settings& s) {
     auto flag = [](bool b) { return b ? "true" : "false"; };
-    return "# Tidebreaker I settings; the game rewrites this file when they change.\n"
-           "scale=" +
-           std::to_string(s.scale) + "\nfullscreen=" + flag(s.fullscreen) +
-           "\neffects_level=" + std::to_string(s.effectsLevel) + "\nmusic_level=" + std::to_string(s.musicLevel) +
-           "\nmuted=" + flag(s.muted) + "\n";
+    std::string text = std::string(kHeader) + "\nscale=" + std::to_string(s.scale) +
+                       "\nfullscreen=" + flag(s.fullscreen) + "\neffects_level=" + std::to_string(s.effectsLevel) +
+                       "\nmusic_level=" + std::to_string(s.musicLevel) + "\nmuted=" + flag(s.muted) + "\n";
+    for (const std::string& line : s.otherLines) text += line + "\n";
+    return text;
 }
 
 Settings LoadSettings(const std::string& path, std::string& warning) {

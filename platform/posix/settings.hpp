@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct Settings {
     int scale = 0;  // 0: not chosen yet (the display's default), else 1..kMaxScale
@@ -10,6 +11,9 @@ struct Settings {
     int effectsLevel = 100;  // 0..100
     int musicLevel = 100;    // 0..100
     bool muted = false;
+    // Lines this version does not know (a later version's keys, the player's comments), written
+    // back as they were.
+    std::vector<std::string> otherLines;
     bool operator==(const Settings&) const = default;
 };
 
@@ -19,9 +23,9 @@ constexpr int kMaxScale = 8;
 // no home. Nothing is made on disk.
 std::string SettingsFile();
 
-// Reads the lines of a settings file into `out`. Unknown keys are skipped (a later version's file
-// still loads); a line that is not key=value, or a known key with a value out of its range, makes
-// the whole file damaged: then `out` holds the defaults and the result is false.
+// Reads the lines of a settings file into `out`. Unknown keys are kept aside in `otherLines` (a
+// later version's file still loads, and keeps what it says); a line that is not key=value, or a known key with a value
+// out of its range, makes the whole file damaged: then `out` holds the defaults and the result is false.
 bool ParseSettings(const std::string& text, Settings& out);
 std::string FormatSettings(const Settings& s);
 

@@ -134,6 +134,25 @@ TEST(Settings, SavingMakesPrivateFoldersAndReplacesTheFileWhole) {
     EXPECT_EQ(std::system(("test $(ls -A '" + dir.path + "/config/tidebreaker' | wc -l) = 1").c_str()), 0);
 }
 
+// A later version's keys, and the player's own comments, outlive this version's saves unchanged.
+TEST(Settings, LinesThisVersionDoesNotKnowAreKeptAsTheyAre) {
+    TempDir dir;
+    const std::string path = dir.path + "/settings";
+    std::ofstream(path) << FormatSettings(Settings()) << "language=de\n# my own note\r\n  future.key = x=y \nscale=2\n";
+    std::string warning;
+    Settings s = LoadSettings(path, warning);
+    ASSERT_EQ(warning, "");
+    EXPECT_EQ(s.scale, 2);
+    s.fullscreen = true;  // F11 in play
+    ASSERT_TRUE(SaveSettings(path, s));
+    ASSERT_TRUE(SaveSettings(path, LoadSettings(path, warning)));  // and again: nothing doubles
+    Settings chosen;
+    chosen.scale = 2;
+    chosen.fullscreen = true;
+    EXPECT_EQ(ReadAll(path), FormatSettings(chosen) + "language=de\n# my own note\n  future.key = x=y \n");
+    EXPECT_EQ(LoadSettings(path, warning), s);
+}
+
 TEST(Settings, TheFileLivesInTheConfigFolder) {
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     std::string saved = oldConfig ? oldConfig : "";
