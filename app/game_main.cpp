@@ -109,11 +109,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A second instance of the same user leaves before any window shows, and the first plays on
-    // undisturbed; only the terminal hears why this start ended. Watching a recording changes no
-    // file of the player's, so it may run beside a game.
-    if (replay.replay.empty() && !platform->IsOnlyInstance()) {
-        std::fprintf(stderr, "tidebreaker: the game is already running\n");
-        return 0;
+    // undisturbed; only the terminal hears why this start ended. A game that cannot tell whether it
+    // is the only one does not start either: two games would lose each other's scores. Watching a
+    // recording changes no file of the player's, so it may run beside a game.
+    if (replay.replay.empty()) {
+        std::string why;
+        InstanceLock lock = TakeInstanceLock(&why);
+        if (lock == InstanceLock::HeldElsewhere) {
+            std::fprintf(stderr, "tidebreaker: the game is already running\n");
+            return 0;
+        }
+        if (lock == InstanceLock::Unavailable) {
+            std::fprintf(stderr, "tidebreaker: cannot take the lock that keeps a second game off your scores (%s)\n",
+                         why.c_str());
+            return 1;
+        }
+        // The only game of this user now: what a save killed half way left beside the settings goes.
+        RemoveStaleTemporaries(settingsFile);
     }
     // Watching a recording keeps nothing: the options and the keys (M, F11) act on this show only.
     const std::string keepIn = replay.replay.empty() ? settingsFile : std::string();

@@ -22,6 +22,9 @@ bool CommonPlatform::LoadPicture(const std::string& path, RgbaPicture& out, std:
 }
 
 bool CommonPlatform::ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) {
+    // One game at a time runs (the single-instance lock): a temporary file of an earlier start
+    // beside the file is a save killed half way, and goes.
+    RemoveStaleTemporaries(path);
     return ::ReadOrCreateFile(path, bytes, max);
 }
 void CommonPlatform::ReplaceFile(const std::string& path, const std::string& bytes) { ::ReplaceFile(path, bytes); }

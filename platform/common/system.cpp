@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,19 +121,4 @@ std::string ShortDateToday() {
     std::string s(buf, n);
     if (s.size() > 16) s.resize(16);
     return s;
-}
-
-bool TakeInstanceLock() {
-    static int held = -1;  // asked again by the same process: it already holds the lock
-    if (held >= 0) return true;
-    std::string dir = UserRuntimeFolder();
-    if (dir.empty()) return true;  // no folder of the player's own: rather play than refuse
-    int fd = open((dir + "/instance.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;  // no lock to be had: rather play than refuse
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return errno != EWOULDBLOCK;
-    }
-    held = fd;  // the descriptor stays open: the lock lives as long as the process
-    return true;
 }

@@ -1,5 +1,5 @@
-// Services both platforms share: pictures, processes, the date, the lock (and, from
-// platform/posix/files.hpp, the program folder).
+// Services both platforms share: pictures, processes, the date (and, from
+// platform/posix/files.hpp, the program folder and the lock).
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +26,3 @@ pid_t SpawnProgram(const std::string& program, const std::string& arg = std::str
                    bool quiet = false);
 // Today's date in the locale's short date format (at most 16 bytes).
 std::string ShortDateToday();
-// Takes this user's single-instance lock (instance.lock in the user's runtime folder); the system
-// releases it when the process ends.
-bool TakeInstanceLock();

@@ -1,29 +1,31 @@
 // Reading the game's files, and replacing them without ever losing the previous content.
 #include "platform/posix/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
 
-// Opens without blocking (a FIFO named data.dat must not freeze the game) and keeps regular files only.
-int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
-    int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+// When this process started, to the second: a temporary file older than that is no save of ours.
+const std::time_t gStarted = std::time(nullptr);
+
+std::string Reason(int err) {
+    if (err == ELOOP) return "a link, which the game does not follow";
+    return std::strerror(err);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -31,21 +33,64 @@ bool WriteAll(int fd, const std::string& bytes) {
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
         done += static_cast<size_t>(n);
     }
     return true;
 }
 
-void RewriteInPlace(const std::string& path, const std::string& bytes) {
-    int fd = OpenRegular(path, O_WRONLY);
-    if (fd < 0) return;
-    // Overwritten, never emptied first; only what lies beyond the new end is cut afterwards.
-    if (WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) fsync(fd);
-    close(fd);
+// The fallback where the folder takes no new file: the file itself is overwritten, never emptied
+// first; only what lies beyond the new end is cut afterwards. A link, even a hard one, is refused:
+// the write would land in another of the player's files.
+bool RewriteInPlace(const std::string& path, const std::string& bytes, std::string& why) {
+    int fd = OpenRegular(path, O_WRONLY, 0, &why);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && st.st_nlink == 1;
+    if (!ok) why = "it has other names (a hard link), which the game does not write through";
+    ok = ok && WriteAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+    if (!ok && why.empty()) why = std::strerror(errno);
+    ok = close(fd) == 0 && ok;
+    return ok;
+}
+
+// ".NAME-" and six of mkstemp's letters.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    if (entry.size() != name.size() + 8 || entry[0] != '.' || entry.compare(1, name.size(), name) != 0 ||
+        entry[name.size() + 1] != '-')
+        return false;
+    for (size_t i = name.size() + 2; i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
+void SplitPath(const std::string& path, std::string& dir, std::string& name) {
+    size_t slash = path.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
+
+int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* why) {
+    int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, mode);
+    if (fd < 0) {
+        // A FIFO opened for writing without a reader refuses with ENXIO: it is no file of ours either.
+        if (why) *why = errno == ENXIO ? "not a regular file" : Reason(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        if (why) *why = "not a regular file";
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
 
 // Private to the user, as the XDG convention asks.
 void MakePrivateFolders(const std::string& path) {
@@ -67,16 +112,21 @@ std::string ExecutableDir() {
     return dir.empty() ? "." : dir;
 }
 
-bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) {
+bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max, std::string* why) {
     bytes.clear();
-    int fd = OpenRegular(path, O_RDONLY | O_CREAT, 0644);
-    if (fd < 0) return false;
+    std::string reason;
+    int fd = OpenRegular(path, O_RDONLY | O_CREAT, 0644, &reason);
+    if (fd < 0) {
+        if (why) *why = reason;
+        return false;
+    }
     bytes.resize(max);
     size_t got = 0;
     while (got < max) {
         ssize_t n = read(fd, bytes.data() + got, max - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            if (why) *why = std::strerror(errno);
             close(fd);
             bytes.clear();
             return false;
@@ -89,15 +139,17 @@ bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) {
     return true;
 }
 
-void ReplaceFile(const std::string& path, const std::string& bytes) {
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* why) {
+    std::string dir, name, reason;
+    SplitPath(path, dir, name);
     std::string temp = dir + "/." + name + "-XXXXXX";
+    // mkostemp makes a new file or nothing (O_EXCL): it never opens what someone put in its place.
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        RewriteInPlace(path, bytes);
-        return;
+        std::string folder = std::strerror(errno);
+        if (RewriteInPlace(path, bytes, reason)) return true;
+        if (why) *why = reason == std::strerror(ENOENT) ? folder : reason;
+        return false;
     }
     // The new file keeps the old one's permissions; a first file gets the usual ones.
     struct stat old;
@@ -111,10 +163,19 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
     }
     fchmod(fd, mode);
     bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temp.c_str(), path.c_str()) != 0) {
+    if (!written) reason = std::strerror(errno);
+    if (close(fd) != 0 && written) {
+        written = false;
+        reason = std::strerror(errno);
+    }
+    if (written && rename(temp.c_str(), path.c_str()) != 0) {
+        written = false;
+        reason = std::strerror(errno);
+    }
+    if (!written) {
         unlink(temp.c_str());
-        return;
+        if (why) *why = reason;
+        return false;
     }
     // The rename reaches the disk with the folder's entry.
     int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -122,12 +183,31 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
         fsync(dfd);
         close(dfd);
     }
+    return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    std::string dir, name;
+    SplitPath(path, dir, name);
+    if (name.empty()) return;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    const int dfd = dirfd(d);
+    while (const dirent* e = readdir(d)) {
+        if (!IsTemporaryOf(e->d_name, name)) continue;
+        struct stat st;
+        if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            st.st_mtime < gStarted)
+            unlinkat(dfd, e->d_name, 0);
+    }
+    closedir(d);
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Emptied only once it is known to be a regular file.
+    int fd = OpenRegular(path, O_WRONLY | O_CREAT, 0666);
     if (fd < 0) return false;
-    bool written = WriteAll(fd, bytes);
+    bool written = ftruncate(fd, 0) == 0 && WriteAll(fd, bytes);
     return close(fd) == 0 && written;
 }
 
@@ -187,11 +267,73 @@ std::string UserDataFolder(bool make) { return OwnFolder("XDG_DATA_HOME", "/.loc
 
 std::string UserConfigFolder(bool make) { return OwnFolder("XDG_CONFIG_HOME", "/.config", make); }
 
+namespace {
+
+// The user's alone, as the XDG base directory specification asks of the runtime folder (and as
+// sound servers check): a real folder, not a link, owned by the user, that nobody else may write.
+// Where another user can write, that user can plant links, FIFOs and locks under our names.
+bool UsersAlone(const std::string& dir) {
+    struct stat st;
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
+std::string UserCacheFolder() {
+    std::string dir = OwnFolder("XDG_CACHE_HOME", "/.cache");
+    return !dir.empty() && UsersAlone(dir) ? dir : "";
+}
+
 std::string UserRuntimeFolder() {
     // The runtime folder is the user's own, private and gone at logout: the place for locks and the
     // keyword file. Without one, the cache folder is private to the user too.
-    if (!AbsoluteFromEnv("XDG_RUNTIME_DIR").empty()) return OwnFolder("XDG_RUNTIME_DIR", "");
-    return OwnFolder("XDG_CACHE_HOME", "/.cache");
+    const std::string base = AbsoluteFromEnv("XDG_RUNTIME_DIR");
+    if (base.empty()) return UserCacheFolder();
+    const std::string dir = base + "/tidebreaker";
+    MakePrivateFolders(base);
+    if (UsersAlone(base)) {
+        mkdir(dir.c_str(), 0700);
+        if (UsersAlone(dir)) return dir;
+    }
+    const std::string cache = UserCacheFolder();
+    static bool told = false;
+    if (!told) {
+        told = true;
+        const std::string bad = UsersAlone(base) ? dir : base;
+        std::fprintf(
+            stderr, "tidebreaker: %s is not a folder of yours alone; %s\n", bad.c_str(),
+            cache.empty() ? "and no cache folder of yours serves instead" : ("using " + cache + " instead").c_str());
+    }
+    return cache;
+}
+
+InstanceLock TakeInstanceLock(std::string* why) {
+    static int held = -1;  // asked again by the same process: it already holds the lock
+    if (held >= 0) return InstanceLock::Taken;
+    std::string tried;
+    std::string seen[3];
+    std::string (*const folders[3])() = {UserRuntimeFolder, UserCacheFolder, [] { return UserDataFolder(); }};
+    for (size_t i = 0; i < 3; ++i) {
+        // Each folder is asked only when the one before cannot hold the lock.
+        const std::string dir = seen[i] = folders[i]();
+        if (dir.empty() || std::find(seen, seen + i, dir) != seen + i) continue;
+        std::string reason;
+        int fd = OpenRegular(dir + "/instance.lock", O_RDWR | O_CREAT, 0600, &reason);
+        if (fd >= 0) {
+            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                held = fd;  // the descriptor stays open: the lock lives as long as the process
+                return InstanceLock::Taken;
+            }
+            int err = errno;
+            close(fd);
+            if (err == EWOULDBLOCK) return InstanceLock::HeldElsewhere;
+            reason = std::strerror(err);
+        }
+        tried += (tried.empty() ? "" : "; ") + dir + "/instance.lock: " + reason;
+    }
+    if (why) *why = tried.empty() ? "no folder of the player's own to hold it" : tried;
+    return InstanceLock::Unavailable;
 }
 
 int SilenceStderr() {

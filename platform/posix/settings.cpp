@@ -127,9 +127,5 @@ bool SaveSettings(const std::string& path, const Settings& s) {
     if (path.empty()) return false;
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) MakePrivateFolders(path.substr(0, slash));
-    std::string bytes = FormatSettings(s);
-    ReplaceFile(path, bytes);
-    // ReplaceFile is silent; read back to know whether the new settings are there.
-    std::string warning;
-    return LoadSettings(path, warning) == s && warning.empty();
+    return ReplaceFile(path, FormatSettings(s));
 }

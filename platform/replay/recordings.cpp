@@ -41,7 +41,7 @@ std::string RecordingsFolder() {
 }
 
 std::FILE* OpenRecordingFile(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return nullptr;
     std::FILE* f = fdopen(fd, "wb");
     if (!f) close(fd);

@@ -11,7 +11,8 @@ inline constexpr int kKeptHighScoreRecordings = 10;
 
 // FOLDER/replays under the player's data folder, made private when missing; empty when there is none.
 std::string RecordingsFolder();
-// A file to record into, opened for writing (0600, closed on exec), or null. `path` names it.
+// A file to record into, opened for writing (0600, closed on exec; a regular file, never through a
+// link, without blocking), or null. `path` names it.
 std::FILE* OpenRecordingFile(const std::string& path);
 // Whether a recording could be put at `path` (its folder takes files; no folder, link or other
 // non-file stands there), without touching it; false with the reason.

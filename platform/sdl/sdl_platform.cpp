@@ -842,4 +842,4 @@ bool SdlPlatform::OpenPage(const std::string& path) {
     return pid > 0;
 }
 std::string SdlPlatform::TodayShortDate() { return ShortDateToday(); }
-bool SdlPlatform::IsOnlyInstance() { return TakeInstanceLock(); }
+bool SdlPlatform::IsOnlyInstance() { return TakeInstanceLock() == InstanceLock::Taken; }

@@ -6,7 +6,8 @@
 # every five seconds and the ship kept whole, so that missions, and whole games, are won after
 # earlier games. Then a second run on the same folder must read back from data.dat exactly the
 # table the first run ended with: no ranked score is lost. The run is recorded, and its replay,
-# every frame checked again, must end in the same state.
+# every frame checked again, must end in the same state. Files planted in the game's folder hold
+# nothing up and get nothing written through.
 # usage: bot_soak.sh GAME_DIR SECONDS [SEED]
 set -u
 sim=$1/tidebreaker-sim
@@ -16,6 +17,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data/sound"
 fail=0
+# What another user or a killed save may have left in the game's folder: the keyword file a link
+# to a file of the player's (never written through), the temporary file of a save killed half way
+# (removed at the start) and one that only looks like it (left alone).
+echo "the player's own" > "$work/bashrc"
+ln -s "$work/bashrc" "$work/data/sound/setup.txt"
+for f in .data.dat-Ab3xYz .data.dat-Ab3xY; do
+    : > "$work/data/$f"
+    touch -d '1 hour ago' "$work/data/$f"
+done
 
 phase=$((seconds / 2 < 300 ? seconds / 2 : 300))
 [ "$phase" -ge 5 ] || phase=5
@@ -82,6 +92,14 @@ if ! grep -q '^HighScores(1).Name=bot$' "$work/table.mem" || grep -q '^HighScore
 fi
 if [ "$(stat -c %s "$work/data/data.dat" 2> /dev/null)" != 540 ]; then
     echo "FAIL: data.dat is missing or not 540 bytes"
+    fail=1
+fi
+if [ "$(cat "$work/bashrc")" != "the player's own" ] || [ ! -L "$work/data/sound/setup.txt" ]; then
+    echo "FAIL: the keyword was written through the link planted in its place"
+    fail=1
+fi
+if [ -e "$work/data/.data.dat-Ab3xYz" ] || [ ! -e "$work/data/.data.dat-Ab3xY" ]; then
+    echo "FAIL: the stale temporary file is still there, or its look-alike is gone"
     fail=1
 fi
 if ! "$sim" --dir "$work/data" "$work/reread.scn" > "$work/table.file" 2> "$work/reread.err"; then

@@ -1,9 +1,12 @@
 // Effects and the music companion's keyword file, as the game drives them through the platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -125,32 +128,86 @@ TEST(MusicKeyword, FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere) {
 }
 
 // The player's runtime folder: $XDG_RUNTIME_DIR's, else the cache folder's (a relative value counts
-// as none), made private when missing.
+// as none), made private when missing. A runtime folder that is not the player's alone (one others
+// may write, a link, another user's) is never used: there another user could have planted the
+// game's folder with its keyword file linked to one of the player's files.
 TEST(MusicKeyword, TheRuntimeFolderIsThePlayersOwn) {
-    TempDir dir;
     const char* names[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
     std::string saved[3];
     bool had[3] = {};
     for (int i = 0; i < 3; ++i)
         if (const char* v = std::getenv(names[i])) had[i] = true, saved[i] = v;
-    const std::string d = dir.path.string();
     struct Case {
-        std::string runtime, cache;  // empty: unset
-        std::string want;
+        const char* name;
+        const char* runtime;  // under the test's folder; empty: unset
+        const char* cache;
+        std::function<void(const std::string&)> plant;
+        const char* want;
+        bool asRoot = false;  // can only be set up by root
+    };
+    auto shared = [](const std::string& d) {
+        // As in the system's temporary folder: anyone may add to it, and someone did.
+        fs::create_directories(d + "/rt/tidebreaker");
+        chmod((d + "/rt").c_str(), 01777);
+        chmod((d + "/rt/tidebreaker").c_str(), 0777);
+        fs::create_symlink(d + "/home/.bashrc", d + "/rt/tidebreaker/setup.txt");
+    };
+    auto otherUsers = [](const char* folder) {
+        return [folder](const std::string& d) {
+            fs::create_directories(d + "/rt/tidebreaker");
+            chmod((d + "/" + folder).c_str(), 0700);
+            lchown((d + "/" + folder).c_str(), 65534, 65534);
+        };
     };
     const Case cases[] = {
-        {d + "/rt", d + "/cache", d + "/rt/tidebreaker"},
-        {"", d + "/cache", d + "/cache/tidebreaker"},
-        {"relative", "", d + "/home/.cache/tidebreaker"},
+        {"a runtime folder", "/rt", "/cache", [](const std::string&) {}, "/rt/tidebreaker"},
+        {"none", "", "/cache", [](const std::string&) {}, "/cache/tidebreaker"},
+        {"a relative one", "relative", "", [](const std::string&) {}, "/home/.cache/tidebreaker"},
+        {"a shared one", "/rt", "/cache", shared, "/cache/tidebreaker"},
+        {"a link to a private folder", "/rt", "/cache",
+         [](const std::string& d) {
+             fs::create_directories(d + "/private");
+             chmod((d + "/private").c_str(), 0700);
+             fs::create_symlink(d + "/private", d + "/rt");
+         },
+         "/cache/tidebreaker"},
+        {"its game folder a link", "/rt", "/cache",
+         [](const std::string& d) {
+             fs::create_directories(d + "/rt");
+             fs::create_directories(d + "/private");
+             chmod((d + "/private").c_str(), 0700);
+             fs::create_symlink(d + "/private", d + "/rt/tidebreaker");
+         },
+         "/cache/tidebreaker"},
+        {"its game folder writable by all", "/rt", "/cache",
+         [](const std::string& d) {
+             fs::create_directories(d + "/rt/tidebreaker");
+             chmod((d + "/rt/tidebreaker").c_str(), 0777);
+         },
+         "/cache/tidebreaker"},
+        {"another user's", "/rt", "/cache", otherUsers("rt"), "/cache/tidebreaker", true},
+        {"its game folder another user's", "/rt", "/cache", otherUsers("rt/tidebreaker"), "/cache/tidebreaker", true},
     };
     for (const Case& c : cases) {
-        for (auto [name, value] : {std::pair{"XDG_RUNTIME_DIR", c.runtime}, std::pair{"XDG_CACHE_HOME", c.cache}})
-            if (value.empty()) unsetenv(name);
-            else setenv(name, value.c_str(), 1);
+        if (c.asRoot && geteuid() != 0) continue;
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string d = dir.path.string();
+        fs::create_directories(d + "/home");
+        std::ofstream(d + "/home/.bashrc") << "the player's own\n";
+        c.plant(d);
         setenv("HOME", (d + "/home").c_str(), 1);
-        TestGame t(d + "/program");
-        EXPECT_EQ(t.sim->UserRuntimeFolder(), c.want);
-        EXPECT_EQ(fs::status(c.want).permissions() & fs::perms::all, fs::perms::owner_all) << c.want;
+        for (auto [name, value] : {std::pair{"XDG_RUNTIME_DIR", c.runtime}, std::pair{"XDG_CACHE_HOME", c.cache}})
+            if (!*value) unsetenv(name);
+            else setenv(name, (value[0] == '/' ? d + value : std::string(value)).c_str(), 1);
+        TestGame t(d + "/program");  // no such folder: the keyword file goes to the runtime folder
+        const std::string want = d + c.want;
+        EXPECT_EQ(t.sim->UserRuntimeFolder(), want);
+        EXPECT_EQ(fs::status(want).permissions() & fs::perms::all, fs::perms::owner_all) << want;
+        SendMusicKeyword(t.g(), "close");
+        EXPECT_EQ(ReadBytes(want + "/setup.txt"), "\"close\"\r\n");
+        EXPECT_EQ(ReadBytes(d + "/home/.bashrc"), "the player's own\n");
+        chmod((d + "/rt").c_str(), 0700);  // for the clean-up
     }
     for (int i = 0; i < 3; ++i)
         if (had[i]) setenv(names[i], saved[i].c_str(), 1);
