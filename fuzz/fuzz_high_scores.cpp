@@ -1,11 +1,14 @@
 // Fuzzes the high-score loader: any bytes as data.dat load into a table of short, valid names and
-// dates, and a table once loaded saves and loads back unchanged.
+// dates, and a table once loaded saves and loads back unchanged. The same bytes behind a link
+// planted as data.dat are neither read as the table nor written by a save.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +42,31 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     close(fd);
+}
+
+// data.dat a link to another file holding the bytes: the game must not follow it either way.
+void LinkedFileIsLeftAlone(const uint8_t* data, size_t size) {
+    const std::string path = gDir + "/data.dat", other = gDir + "/other.dat";
+    unlink(path.c_str());
+    WriteFile(other, data, size);
+    if (symlink(other.c_str(), path.c_str()) != 0) std::abort();
+    SimPlatform sim(ExecutableDir(), gDir);
+    auto g = std::make_unique<Game>(sim);
+    LoadHighScores(*g);
+    for (int k = 1; k <= g->HighScores.Size; ++k)
+        if (!g->HighScores(k).Name.empty() || g->HighScores(k).Score != 0) Broken("a linked data.dat was read", k);
+    g->HighScores(1) = ScoreRec{"fuzz", 1, "today"};
+    SaveHighScores(*g);
+    std::FILE* f = std::fopen(other.c_str(), "rb");
+    std::string back(size + 1, '\0');
+    size_t got = f ? std::fread(back.data(), 1, back.size(), f) : 0;
+    if (f) std::fclose(f);
+    struct stat st;
+    if (got != size || std::memcmp(back.data(), data, size) != 0 || lstat(path.c_str(), &st) != 0 ||
+        !S_ISLNK(st.st_mode))
+        Broken("a save wrote through or over a linked data.dat", 1);
+    unlink(path.c_str());
+    unlink(other.c_str());
 }
 
 }  // namespace
@@ -77,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (a.Name != b.Name || a.Score != b.Score || a.Date != b.Date)
             Broken("changed on its way through the file", k);
     }
+    LinkedFileIsLeftAlone(data, size);
     return 0;
 }

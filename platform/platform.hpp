@@ -117,18 +117,21 @@ public:
     virtual bool Launch(const std::string& program, const std::string& arg) = 0;
     virtual bool OpenPage(const std::string& path) = 0;  // the player's browser, no wait
     virtual std::string TodayShortDate() = 0;            // the locale's short date
-    virtual bool IsOnlyInstance() = 0;                   // false when this user's game already runs
+    // False when this user's game already runs, or when no lock can be had to tell.
+    virtual bool IsOnlyInstance() = 0;
     // The program folder is an installed copy (it holds the file `installed`): it is not the
     // player's, so the player's files live in the player's own folders even where it can be written.
     virtual bool InstalledCopy() = 0;
 
     // --- the game's files: data.dat and sound/setup.txt ---
     // Reads at most `max` bytes of the regular file, creating it empty when missing; never blocks
-    // on a FIFO. False when it cannot be opened or read (then `bytes` is empty).
+    // on a FIFO, never follows a link. False when it cannot be opened or read (then `bytes` is
+    // empty): a file the game could not read, it never replaces.
     virtual bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) = 0;
     // Puts `bytes` in place of the file: a temporary file, synced, renamed over the old one (the
-    // file rewritten in place where its folder takes no new file). Silent; the old file stays whole.
-    virtual void ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+    // file rewritten in place where its folder takes no new file, never through a link). False when
+    // the new content is not in place (disk full, folder or file not writable): the old file stays whole.
+    virtual bool ReplaceFile(const std::string& path, const std::string& bytes) = 0;
     // Makes `bytes` the whole content of the file, created or emptied first; false on failure.
     virtual bool WriteWholeFile(const std::string& path, const std::string& bytes) = 0;
     virtual bool FileWritable(const std::string& path) = 0;     // an existing regular file we may write

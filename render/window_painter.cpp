@@ -224,6 +224,7 @@ uint64_t MainSignature(Game& g) {
 uint64_t HighSignature(Game& g) {
     Signature s;
     s.Add(g.high.lblScore);
+    s.Add(g.high.lblNotSaved);
     return s.h;
 }
 
@@ -262,6 +263,7 @@ Image ComposeHighWindow(Game& g) {
     const Rect window{0, 0, kHighClientWidth, kHighClientHeight};
     if (g.sprites.HighBackground.Width > 0) DrawSurface(img, g.sprites.HighBackground, 0, 0, window);
     if (g.high.lblScore.Visible) DrawLabel(g, img, g.high.lblScore, window);
+    if (g.high.lblNotSaved.Visible) DrawLabel(g, img, g.high.lblNotSaved, window);
     return img;
 }
 

@@ -74,23 +74,43 @@ std::string HighScoreFile(Game& g) {
     return g.highScorePath;
 }
 
+namespace {
+
+// What the high-score window says under the list when the table is not on disk.
+constexpr const char* kCannotKeep = "Scores cannot be kept!";
+constexpr const char* kNotSaved = "This score was not saved!";
+
+void SayNotSaved(Game& g, const char* why) {
+    g.high.lblNotSaved.Caption = why;
+    g.high.lblNotSaved.Visible = *why ? kTrue : kFalse;
+}
+
+}  // namespace
+
 // At start-up and when a new game's first mission starts. A missing file is created empty; any
 // record the file does not hold whole reads as empty, so a short, missing or unreadable file
-// still gives a usable table.
+// still gives a usable table. A file that is there but cannot be read (no permission, a folder, a
+// link) may hold a table of the player's: it is left alone, and no save replaces it.
 void LoadHighScores(Game& g) {
     std::string file;
-    if (!g.platform->ReadOrCreateFile(HighScoreFile(g), file, kFileSize)) file.clear();
+    const bool read = g.platform->ReadOrCreateFile(HighScoreFile(g), file, kFileSize);
+    if (!read) file.clear();
     ForEachRecord(g.HighScores, [&](int r, auto& field) {
         if (RecordOffset(r) + kRecordSize <= file.size()) GetRecord(file, r, field);
         else field = {};
     });
+    g.highScoresUnreadable = !read;
+    if (!read) SayNotSaved(g, kCannotKeep);
+    else if (g.high.lblNotSaved.Caption == kCannotKeep) SayNotSaved(g, "");
 }
 
-// Rewrites the whole file. Failures are silent; the table in memory stays as it is either way.
+// Rewrites the whole file, unless it could not be read. The table in memory stays as it is either
+// way; a save that fails keeps the old file whole, and the high-score window says so.
 void SaveHighScores(Game& g) {
+    if (g.highScoresUnreadable) return;
     std::string file(kFileSize, '\0');
     ForEachRecord(g.HighScores, [&](int r, const auto& field) { PutRecord(file, r, field); });
-    g.platform->ReplaceFile(HighScoreFile(g), file);
+    SayNotSaved(g, g.platform->ReplaceFile(HighScoreFile(g), file) ? "" : kNotSaved);
 }
 
 // Called by the name confirmation once PlayerName is set. Only a strictly lower score is

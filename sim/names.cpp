@@ -341,7 +341,7 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
         }
         return TableField(g, expr.substr(0, open), i, expr.substr(close + 2), r, err);
     }
-    // frmHigh.Visible, frmHigh.lblScore.Caption
+    // frmHigh.Visible, frmHigh.lblScore.Caption, frmHigh.lblNotSaved.Visible
     if (expr.compare(0, 8, "frmHigh.") == 0) {
         std::string rest = expr.substr(8);
         if (rest == "Visible") {
@@ -349,6 +349,8 @@ bool Resolve(Game& g, SimPlatform& sim, const std::string& expr, Ref& r, std::st
             return true;
         }
         if (rest.compare(0, 9, "lblScore.") == 0 && ControlProperty(g, g.high.lblScore, rest.substr(9), r)) return true;
+        if (rest.compare(0, 12, "lblNotSaved.") == 0 && ControlProperty(g, g.high.lblNotSaved, rest.substr(12), r))
+            return true;
         err = "unknown name " + expr;
         return false;
     }

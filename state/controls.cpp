@@ -134,6 +134,10 @@ Timer* MainWindow::FindTimer(const std::string& name) {
 
 HighWindow::HighWindow() {
     lblScore = Label("lblScore", nullptr, 12, 12, 165, 269, "", Font("Tahoma", 825, false), RGB(255, 255, 255));
+    // The list's twenty lines end above y 281; one more line fits under them.
+    lblNotSaved = Label("lblNotSaved", nullptr, 6, 283, 177, 14, "", Font("Tahoma", 825, true), RGB(255, 214, 64));
+    lblNotSaved.Centered = true;
+    lblNotSaved.Visible = kFalse;
 }
 
 int ChildInset(const Control& c) { return c.BorderPixels > 0 ? c.BorderPixels : c.Framed ? 1 : 0; }

@@ -132,6 +132,8 @@ struct HighWindow {
     Flag Visible;
     Flag OwnedByMain;  // shown from the main window (after a new entry or by Label2)
     Control lblScore;  // the list of the ten entries
+    // Below the list, shown only when the table is not on disk: "cannot be kept", "not saved".
+    Control lblNotSaved;
     HighWindow();
     HighWindow(const HighWindow&) = delete;
     HighWindow& operator=(const HighWindow&) = delete;

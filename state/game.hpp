@@ -123,8 +123,9 @@ struct Game {
     Table<PopupRec, 10> Popups;
     Table<BossShotRec, 70> BossShots;
     Table<ScoreRec, 10> HighScores;
-    std::string highScorePath;  // where data.dat lives; decided at its first use (HighScoreFile)
-    std::string keywordPath;    // where the music's keyword file lives; decided at its first use (MusicKeywordFile)
+    std::string highScorePath;          // where data.dat lives; decided at its first use (HighScoreFile)
+    bool highScoresUnreadable = false;  // the last load could not read data.dat: no save may replace it
+    std::string keywordPath;  // where the music's keyword file lives; decided at its first use (MusicKeywordFile)
 
     LoopState loop;
     RandomSource rng;

@@ -1,6 +1,8 @@
 // One implementation, for both platforms, of text, pictures and the game's files.
 #include "platform/common/common_platform.hpp"
 
+#include <cstdio>
+
 #include "platform/common/system.hpp"
 #include "platform/common/text.hpp"
 #include "platform/posix/files.hpp"
@@ -25,9 +27,19 @@ bool CommonPlatform::ReadOrCreateFile(const std::string& path, std::string& byte
     // One game at a time runs (the single-instance lock): a temporary file of an earlier start
     // beside the file is a save killed half way, and goes.
     RemoveStaleTemporaries(path);
-    return ::ReadOrCreateFile(path, bytes, max);
+    std::string why;
+    if (::ReadOrCreateFile(path, bytes, max, &why)) return true;
+    if (toldUnreadable_.insert(path).second)
+        std::fprintf(stderr, "tidebreaker: cannot read %s (%s); it stays as it is, and no score is kept in it\n",
+                     path.c_str(), why.c_str());
+    return false;
 }
-void CommonPlatform::ReplaceFile(const std::string& path, const std::string& bytes) { ::ReplaceFile(path, bytes); }
+bool CommonPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::string why;
+    if (::ReplaceFile(path, bytes, &why)) return true;
+    std::fprintf(stderr, "tidebreaker: cannot save %s (%s); it keeps what it held before\n", path.c_str(), why.c_str());
+    return false;
+}
 bool CommonPlatform::WriteWholeFile(const std::string& path, const std::string& bytes) {
     return ::WriteWholeFile(path, bytes);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/platform.hpp"
@@ -22,7 +23,7 @@ public:
     bool LoadPicture(const std::string& path, RgbaPicture& out, std::string& error) override;
 
     bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) override;
-    void ReplaceFile(const std::string& path, const std::string& bytes) override;
+    bool ReplaceFile(const std::string& path, const std::string& bytes) override;
     bool WriteWholeFile(const std::string& path, const std::string& bytes) override;
     bool FileWritable(const std::string& path) override;
     bool FolderTakesFiles(const std::string& dir) override;
@@ -37,4 +38,5 @@ protected:
 
 private:
     std::unique_ptr<TtfText> text_;
+    std::set<std::string> toldUnreadable_;  // files already named on stderr as unreadable
 };

@@ -218,10 +218,11 @@ bool RecordingPlatform::ReadOrCreateFile(const std::string& path, std::string& b
     return r;
 }
 
-void RecordingPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
-    inner_.ReplaceFile(path, bytes);
-    scoresSaved_ = true;
-    Emit(op::kReplaceFile);
+bool RecordingPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
+    bool r = inner_.ReplaceFile(path, bytes);
+    scoresSaved_ = scoresSaved_ || r;
+    Emit(r ? op::kReplaceFile : op::kReplaceFailed);
+    return r;
 }
 
 bool RecordingPlatform::WriteWholeFile(const std::string& path, const std::string& bytes) {

@@ -467,7 +467,8 @@ bool AnswerReader::Next(ReplayAnswer& out) {
                 give(Answer::ReadFile, 0);
                 break;
             }
-            case op::kReplaceFile: give(Answer::ReplaceFile, 0); break;
+            case op::kReplaceFile:
+            case op::kReplaceFailed: give(Answer::ReplaceFile, c == op::kReplaceFile ? 1 : 0); break;
             case op::kOnlyInstance:
             case op::kOnlyInstance + 1: give(Answer::OnlyInstance, c - op::kOnlyInstance); break;
             case op::kInstalled:

@@ -171,7 +171,8 @@ inline constexpr uint8_t kUserRuntimeFolder = 0x5F;
 inline constexpr uint8_t kLaunch = 0x60;    // + answer
 inline constexpr uint8_t kOpenPage = 0x62;  // + answer
 inline constexpr uint8_t kScript = 0x64;
-inline constexpr uint8_t kEnd = 0x65;  // the end: the tick's step to it
+inline constexpr uint8_t kEnd = 0x65;            // the end: the tick's step to it
+inline constexpr uint8_t kReplaceFailed = 0x66;  // a file not replaced (0x57: replaced)
 }  // namespace op
 
 // Little pieces of the encoding.

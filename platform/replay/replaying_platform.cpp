@@ -306,12 +306,10 @@ bool ReplayingPlatform::ReadOrCreateFile(const std::string& path, std::string& b
     return f.ok;
 }
 
-void ReplayingPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
-    if (mode_ == Mode::Live) {
-        if (Inside(path)) inner_.ReplaceFile(path, bytes);
-        return;
-    }
-    if (mode_ == Mode::Replay) Take(Answer::ReplaceFile);
+bool ReplayingPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
+    if (mode_ == Mode::Live) return Inside(path) && inner_.ReplaceFile(path, bytes);
+    if (mode_ == Mode::Ending) return true;
+    return TakeFlag(Answer::ReplaceFile);
 }
 
 bool ReplayingPlatform::WriteWholeFile(const std::string& path, const std::string& bytes) {

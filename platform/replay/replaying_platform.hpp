@@ -73,7 +73,7 @@ public:
     bool InstalledCopy() override;
 
     bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max) override;
-    void ReplaceFile(const std::string& path, const std::string& bytes) override;
+    bool ReplaceFile(const std::string& path, const std::string& bytes) override;
     bool WriteWholeFile(const std::string& path, const std::string& bytes) override;
     bool FileWritable(const std::string& path) override;
     bool FolderTakesFiles(const std::string& dir) override;

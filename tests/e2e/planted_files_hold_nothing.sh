@@ -59,6 +59,9 @@ for f in "$PROG/.data.dat-Ab3xYz" "$XDG_CONFIG_HOME/tidebreaker/.settings-0q9PzZ
     [ -e "$f" ] && fail "fifos: the stale $f is still there"
 done
 [ -e "$PROG/.data.dat-Ab3xY" ] || fail "fifos: a file not of the game's pattern was removed"
+[ "$(grep -c 'data.dat' "$OUT_DIR/fifos.log")" = 1 ] ||
+    fail "fifos: no single line on stderr about data.dat: $(cat "$OUT_DIR/fifos.log")"
+[ -p "$PROG/data.dat" ] || fail "fifos: data.dat, which the game could not read, was replaced"
 rm -f "$PROG/sound/setup.txt" "$PROG/data.dat" "$rt/instance.lock" "$XDG_CONFIG_HOME/tidebreaker/settings"
 
 # 2. An installed copy keeps its keyword file in the runtime folder: a FIFO there.

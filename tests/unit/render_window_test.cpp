@@ -1,9 +1,11 @@
 // The window painter: what the main and high-score windows show, and when they are presented.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "scores/scores.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -137,6 +139,47 @@ TEST(WindowPainter, HighWindowOnlyWhileVisible) {
     g.high.Visible = kTrue;
     PresentWindows(g);
     EXPECT_TRUE(t.Presented(WindowId::High));
+}
+
+// The line that says the scores are not on disk fits under a full list of the longest entries,
+// whole and inside the window.
+TEST(WindowPainter, TheHighScoreWindowSaysUnderItsListWhenScoresAreNotKept) {
+    PainterGame t;
+    Game& g = t.g();
+    const Image bare = ComposeHighWindow(g);
+    for (int k = 1; k <= g.HighScores.Size; ++k)
+        g.HighScores(k) = ScoreRec{"WWWWWWWWWWWWWWWW", 2147483647, "12/12/2026"};
+    frmHigh_Activate(g);
+    g.high.Visible = kTrue;
+    PresentWindows(g);
+    const Image list = ComposeHighWindow(g);
+    int listBottom = 0;
+    for (int y = 0; y < 299; ++y)
+        for (int x = 0; x < 188; ++x)
+            if (PixelAt(list, x, y) != PixelAt(bare, x, y)) listBottom = y;
+    for (const char* caption : {"Scores cannot be kept!", "This score was not saved!"}) {
+        SCOPED_TRACE(caption);
+        t.Presented(WindowId::High);
+        g.high.lblNotSaved.Caption = caption;
+        g.high.lblNotSaved.Visible = kTrue;
+        PresentWindows(g);
+        EXPECT_TRUE(t.Presented(WindowId::High)) << "the line is shown as soon as it is set";
+        const Image noted = ComposeHighWindow(g);
+        int ink = 0, top = 299, left = 188, right = 0;
+        for (int y = 0; y < 299; ++y)
+            for (int x = 0; x < 188; ++x)
+                if (PixelAt(noted, x, y) != PixelAt(list, x, y)) {
+                    ++ink;
+                    top = std::min(top, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GT(ink, 50);
+        EXPECT_GT(top, listBottom);
+        EXPECT_GT(left, 0);
+        EXPECT_LT(right, 187);
+        EXPECT_LE(t.sim->TextWidth(g.high.lblNotSaved.Font, caption), g.high.lblNotSaved.Width / kTwipsPerPixel);
+    }
 }
 
 TEST(WindowPainter, NameBoxShowsItsCaretOnlyWithTheFocus) {

@@ -187,6 +187,9 @@ TEST(Recording, ReplaysTheAnswersItRecorded) {
         rec.TextWidth(font, "PAUSE");
         sim.date = "1/2/03";
         rec.TodayShortDate();
+        // A save that is in place, and one that is not: the game tells the player of the second.
+        EXPECT_TRUE(rec.ReplaceFile(path + ".saved", "table"));
+        EXPECT_FALSE(rec.ReplaceFile(path + ".no-folder/data.dat", "table"));
         rec.WaitUntil(100500);
         ASSERT_TRUE(rec.Finish());
     }
@@ -222,8 +225,11 @@ TEST(Recording, ReplaysTheAnswersItRecorded) {
     }
     EXPECT_EQ(play.TextWidth(font, "PAUSE"), sim.TextWidth(font, "PAUSE"));
     EXPECT_EQ(play.TodayShortDate(), "1/2/03");
+    EXPECT_TRUE(play.ReplaceFile("/x", "table"));
+    EXPECT_FALSE(play.ReplaceFile("/x", "table"));
     EXPECT_THROW(play.KeyHeld(PollKey::Left), ReplayMismatch);  // the recording's next answer is a wait
     std::remove(path.c_str());
+    std::remove((path + ".saved").c_str());
 }
 
 // The game's own recordings: the last run, the newest ranked runs (the oldest go first), and a run

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -311,11 +312,15 @@ TEST(HighScoreSaveFaults, AFailedWriteLeavesTheOldTableIntact) {
         g.Score = 500;
         g.PlayerName = "new";
         InsertHighScore(g);
-        _exit(0);
+        // The window shows the new entry, and says that it is not on disk.
+        _exit(g.high.Visible && g.high.lblNotSaved.Visible && g.high.lblNotSaved.Caption == "This score was not saved!"
+                  ? 0
+                  : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the high-score window did not say that the score was not saved";
     EXPECT_EQ(ReadBytes(dir / "data.dat"), before);
     EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"data.dat"});
 }
@@ -419,13 +424,74 @@ TEST(HighScoreLoadFaults, DamagedFilesLoadIntoAUsableTable) {
     }
 }
 
+// A data.dat that is there but cannot be read may hold the player's table: the game plays on with a
+// table in memory, says once that scores cannot be kept, and leaves the file exactly as it is. Root
+// reads a mode-200 file, and so keeps its scores there as usual.
+TEST(HighScoreLoadFaults, AFileThatCannotBeReadIsNeverOverwritten) {
+    std::string table;
+    {
+        TempDir made;
+        TestGame t(made.path);
+        SetEntry(t.g(), 1, "old", 77, "then");
+        SaveHighScores(t.g());
+        table = ReadBytes(made / "data.dat");
+    }
+    for (const char* kind : {"unreadable", "folder", "link"}) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        const std::string path = dir / "data.dat", other = dir / "other.dat";
+        if (std::string(kind) == "unreadable") {
+            WriteBytes(path, table);
+            chmod(path.c_str(), 0200);
+        } else if (std::string(kind) == "folder") {
+            fs::create_directory(path);
+        } else {
+            WriteBytes(other, table);
+            fs::create_symlink(other, path);
+        }
+        const bool readable = std::string(kind) == "unreadable" && access(path.c_str(), R_OK) == 0;
+        TestGame t(dir.path);
+        Game& g = t.g();
+        testing::internal::CaptureStderr();
+        LoadHighScores(g);
+        LoadHighScores(g);  // the next game's start
+        const std::string said = testing::internal::GetCapturedStderr();
+        g.Score = 500;
+        g.PlayerName = "new";
+        InsertHighScore(g);
+        EXPECT_EQ(g.HighScores(1).Name, "new");  // the table in memory is up to date regardless
+        EXPECT_EQ(g.high.Visible, kTrue);
+        chmod(path.c_str(), 0600);
+        if (readable) {
+            TestGame again(dir.path);
+            LoadHighScores(again.g());
+            EXPECT_EQ(again.g().HighScores(1).Name, "new");
+            EXPECT_EQ(again.g().HighScores(2).Name, "old");
+            EXPECT_EQ(g.high.lblNotSaved.Visible, kFalse);
+            continue;
+        }
+        EXPECT_EQ(g.high.lblNotSaved.Visible, kTrue);
+        EXPECT_EQ(g.high.lblNotSaved.Caption, "Scores cannot be kept!");
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        if (std::string(kind) == "unreadable") { EXPECT_EQ(ReadBytes(path), table); }
+        if (std::string(kind) == "folder") { EXPECT_TRUE(fs::is_empty(path)); }
+        if (std::string(kind) == "link") {
+            EXPECT_TRUE(fs::is_symlink(path));
+            EXPECT_EQ(ReadBytes(other), table);
+        }
+        EXPECT_EQ(FilesIn(dir.path).size(), std::string(kind) == "link" ? 2u : 1u);  // no temporary file left
+    }
+}
+
 // A data.dat that is no file at all must neither hang the start nor break the table.
 TEST(HighScoreLoadFaults, SomethingOtherThanAFileGivesAnEmptyTable) {
     for (bool fifo : {true, false}) {
         TempDir dir;
         const std::string path = dir / "data.dat";
-        if (fifo) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-        else fs::create_directory(path);
+        if (fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        } else fs::create_directory(path);
         TestGame t(dir.path);
         SetEntry(t.g(), 1, "stale", 5, "x");
         LoadHighScores(t.g());
