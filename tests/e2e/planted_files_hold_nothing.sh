@@ -7,6 +7,7 @@
 # left alone; a runtime folder the game cannot use keeps a second copy out all the same; and what
 # saves killed half way left behind is gone after the start.
 source "$(dirname "$0")/lib/e2e.bash"
+command -v cmake >/dev/null || { fail "needs cmake (Debian package cmake); scripts/install-deps installs it"; exit 1; }
 export XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache
 start_xvfb
 
@@ -64,8 +65,11 @@ done
 [ -p "$PROG/data.dat" ] || fail "fifos: data.dat, which the game could not read, was replaced"
 rm -f "$PROG/sound/setup.txt" "$PROG/data.dat" "$rt/instance.lock" "$XDG_CONFIG_HOME/tidebreaker/settings"
 
-# 2. An installed copy keeps its keyword file in the runtime folder: a FIFO there.
-: >"$PROG/installed"
+# 2. An installed copy keeps its keyword file in the runtime folder: a FIFO there. The copies below
+# are installed into a prefix of their own.
+cmake --install "$(dirname "$GAME_DIR")" --prefix "$WORK/prefix" >"$OUT_DIR/install.log" 2>&1 ||
+    { fail "the install failed: $(cat "$OUT_DIR/install.log")"; exit 1; }
+PROG=$(dirname "$(find "$WORK/prefix" -name installed -type f | head -n 1)")
 mkfifo "$rt/setup.txt"
 play_and_terminate installed-fifo
 rm -f "$rt/setup.txt"
