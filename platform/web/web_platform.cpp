@@ -174,9 +174,10 @@ void WebPlatform::SaveSettingsNow() {
     Persist();
 }
 
-void WebPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
-    SdlPlatform::ReplaceFile(path, bytes);
+bool WebPlatform::ReplaceFile(const std::string& path, const std::string& bytes) {
+    const bool replaced = SdlPlatform::ReplaceFile(path, bytes);
     Persist();
+    return replaced;
 }
 
 // The companion: its synthesiser, started as the desktop starts the program, and steered by what

@@ -48,7 +48,7 @@ public:
     // The page's folder is not the player's: the scores and the recordings go to the player's
     // folders, which IndexedDB keeps.
     bool InstalledCopy() override { return true; }
-    void ReplaceFile(const std::string& path, const std::string& bytes) override;
+    bool ReplaceFile(const std::string& path, const std::string& bytes) override;
     bool WriteWholeFile(const std::string& path, const std::string& bytes) override;
 
     // From the page's script: the High Score canvas clicked or closed, the tab hidden or shown.
