@@ -7,6 +7,7 @@
 #include "app/replay_options.hpp"
 #include "platform/posix/files.hpp"
 #include "platform/posix/settings.hpp"
+#include "platform/posix/standard_streams.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
 namespace {
@@ -58,6 +59,7 @@ bool ParseScale(const char* text, int& scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    OpenStandardStreams();
     // The command line changes the settings read from the file; what it says is the player's latest
     // choice and is kept.
     std::string settingsFile = SettingsFile();
