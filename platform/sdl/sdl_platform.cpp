@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/utf8.hpp"
 #include "platform/common/system.hpp"
@@ -241,6 +242,17 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     videoUp_ = true;
+    // Where no display server answers (a stale DISPLAY, an X server gone), SDL falls back on its
+    // offscreen driver: a game nobody sees, holding the player's lock. A driver asked for by name
+    // (SDL_VIDEODRIVER, as the tests ask for "dummy") is taken as it is.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))) {
+        error = "no display to open the window on: nothing answers at";
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            if (const char* v = std::getenv(name); v && *v) error += std::string(" ") + name + "=" + v;
+        return false;
+    }
     EndSoonAfterQuitSignals();
     IMG_Init(IMG_INIT_PNG);
     SDL_StopTextInput();
