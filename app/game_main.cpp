@@ -1,4 +1,6 @@
 // The game: a real window on the SDL platform, and its command line.
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,8 +19,8 @@ void PrintUsage(FILE* out) {
         "Usage: tidebreaker [OPTION]...\n"
         "Tidebreaker I: steer a warship and sink submarines with depth charges.\n"
         "\n"
-        "  --scale N      draw the game N times as large, N from 1 to 8 (by default the largest\n"
-        "                 that fits three quarters of the screen's height)\n"
+        "  --scale N      draw the game N times as large, N from 1 to 8, or auto (the default):\n"
+        "                 the largest that fits three quarters of the screen's height\n"
         "  --fullscreen   play on the whole screen (F11 or Alt+Enter switches while playing)\n"
         "  --windowed     play in a window\n"
         "  --mute         start with the sound off (M switches it while playing)\n"
@@ -27,7 +29,8 @@ void PrintUsage(FILE* out) {
         "  --help         show this help and end\n"
         "  --version      show the version and end\n"
         "\n"
-        "The choices given here are remembered for the next start.\n",
+        "The choices given here are remembered for the next start. Options may be written\n"
+        "--scale=N, shortened while they stay unambiguous (--full), and -- ends them.\n",
         out);
     std::fputs(ReplayHelp().c_str(), out);
 }
@@ -50,10 +53,50 @@ int BadUsage(const std::string& why) {
     return 2;
 }
 
+// A whole number from 1 to kMaxScale, or "auto" (0: the display's default).
 bool ParseScale(const char* text, int& scale) {
+    if (std::strcmp(text, "auto") == 0) {
+        scale = 0;
+        return true;
+    }
     if (std::strlen(text) != 1 || text[0] < '1' || text[0] > '0' + kMaxScale) return false;
     scale = text[0] - '0';
     return true;
+}
+
+// getopt_long's values for the options that have no letter.
+enum : int { kVersion = 256, kScale, kFullscreen, kWindowed, kMute, kRecord, kReplay };
+const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                           {"version", no_argument, nullptr, kVersion},
+                           {"scale", required_argument, nullptr, kScale},
+                           {"fullscreen", no_argument, nullptr, kFullscreen},
+                           {"windowed", no_argument, nullptr, kWindowed},
+                           {"mute", no_argument, nullptr, kMute},
+                           {"record", required_argument, nullptr, kRecord},
+                           {"replay", required_argument, nullptr, kReplay},
+                           {nullptr, 0, nullptr, 0}};
+
+const char* LongName(int value) {
+    for (const option& o : kOptions)
+        if (o.name && o.val == value) return o.name;
+    return "";
+}
+
+const std::string kScaleRange = "a number from 1 to " + std::to_string(kMaxScale) + ", or auto";
+
+// Why getopt_long refused the option before optind: it needs a value, takes none, or is not ours.
+std::string Refused(int result, char** argv) {
+    if (result == ':')
+        return "--" + std::string(LongName(optopt)) + (optopt == kScale ? " needs " + kScaleRange : " needs a file");
+    std::string text = argv[optind - 1];
+    if (optopt != 0 && text.rfind("--", 0) == 0) return "--" + std::string(LongName(optopt)) + " takes no value";
+    if (optopt != 0) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+    // Not ours, or the start of more than one of ours (--re).
+    int starts = 0;
+    for (const option& o : kOptions)
+        if (o.name && text.size() > 2 && ("--" + std::string(o.name)).rfind(text.substr(0, text.find('=')), 0) == 0)
+            ++starts;
+    return (starts > 1 ? "ambiguous option '" : "unknown option '") + text + "'";
 }
 
 }  // namespace
@@ -67,37 +110,33 @@ int main(int argc, char** argv) {
     Settings settings = LoadSettings(settingsFile, warning);
     const Settings fromFile = settings;
     ReplayOptions replay;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i], why;
-        if (int taken = TakeReplayOption(argc, argv, i, replay, why)) {
-            if (taken < 0) return BadUsage(why);
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            PrintFiles();
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("tidebreaker %s\n", TIDEBREAKER_VERSION);
-            return 0;
-        }
-        if (arg == "--fullscreen") {
-            settings.fullscreen = true;
-        } else if (arg == "--windowed") {
-            settings.fullscreen = false;
-        } else if (arg == "--mute") {
-            settings.muted = true;
-        } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
-            const char* value = arg == "--scale" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 8;
-            if (!value) return BadUsage("--scale needs a number from 1 to " + std::to_string(kMaxScale));
-            if (!ParseScale(value, settings.scale))
-                return BadUsage(std::string("bad scale '") + value + "': a number from 1 to " +
-                                std::to_string(kMaxScale));
-        } else {
-            return BadUsage("unknown option '" + arg + "'");
+    opterr = 0;  // the messages are ours
+    for (int c; (c = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1;) {
+        switch (c) {
+            case 'h':
+                PrintUsage(stdout);
+                PrintFiles();
+                return 0;
+            case kVersion: std::printf("tidebreaker %s\n", TIDEBREAKER_VERSION); return 0;
+            case kFullscreen: settings.fullscreen = true; break;
+            case kWindowed: settings.fullscreen = false; break;
+            case kMute: settings.muted = true; break;
+            case kScale:
+                if (!ParseScale(optarg, settings.scale))
+                    return BadUsage(std::string("bad scale '") + optarg + "': " + kScaleRange);
+                break;
+            case kRecord:
+            case kReplay:
+                if (!*optarg) return BadUsage("--" + std::string(LongName(c)) + " needs a file");
+                (c == kRecord ? replay.record : replay.replay) = optarg;
+                if (!replay.record.empty() && !replay.replay.empty())
+                    return BadUsage("--record and --replay cannot go together");
+                break;
+            default: return BadUsage(Refused(c, argv));
         }
     }
+    // The game takes no arguments besides its options.
+    if (optind < argc) return BadUsage("unknown option '" + std::string(argv[optind]) + "'");
     if (!warning.empty()) std::fprintf(stderr, "tidebreaker: %s; using the default settings\n", warning.c_str());
     std::string error;
     if (!PrepareReplayOptions(replay, error)) {

@@ -46,8 +46,23 @@ check scale-sign 2 '^$' "bad scale '\+2'" --scale +2
 check scale-missing 2 '^$' '--scale needs a number' --scale
 check scale-equals-bad 2 '^$' "bad scale '12'" --scale=12
 check scale-usage 2 '^$' "$usage" --scale 0
-# Good options get past the command line to the missing display.
+# Good options get past the command line to the missing display, in every form getopt_long takes.
 check good-options 1 '^$' 'no display' --scale 3 --fullscreen --windowed --mute --scale=8
+recording=$tests_dir/replays/a_lost_game_then_a_paused_one.tbr
+check scale-auto 1 '^$' 'no display' --scale auto
+check scale-equals-auto 1 '^$' 'no display' --scale=auto
+check replay-equals 1 '^$' 'no display' "--replay=$recording"
+check record-equals 1 '^$' 'no display' "--record=$work/run.tbr"
+check end-of-options 1 '^$' 'no display' --mute --
+check abbreviated 1 '^$' 'no display' --full --mu --sc 2
+check argument-after-end 2 '^$' "unknown option 'play'" -- play
+check ambiguous 2 '^$' "ambiguous option '--re'" --re "$recording"
+check value-not-taken 2 '^$' '--mute takes no value' --mute=yes
+check help-value-not-taken 2 '^$' '--help takes no value' --help=me
+check short-unknown 2 '^$' "unknown option '-x'" -x
+check record-missing 2 '^$' '--record needs a file' --record
+check record-empty 2 '^$' '--record needs a file' --record=
+check record-and-replay 2 '^$' '--record and --replay cannot go together' --record "$work/run.tbr" "--replay=$recording"
 # A bad option is refused before anything is written.
 [ -e "$work/config/tidebreaker/settings" ] && { echo "FAIL a refused command line wrote settings"; fail=1; }
 
