@@ -281,23 +281,21 @@ bool SdlPlatform::Open(std::string& error) {
     return true;
 }
 
+std::string ControllerMappingsFile() {
+    std::string folder = UserConfigFolder(false);
+    return folder.empty() ? "" : folder + "/gamecontrollerdb.txt";
+}
+
 // Game controllers through SDL's mapping database: its built-in one, SDL_GAMECONTROLLERCONFIG and
-// SDL_GAMECONTROLLERCONFIG_FILE (read by SDL itself), and a player's gamecontrollerdb.txt in the
-// game's settings folder. Each controller, plugged in already or later, arrives as
+// SDL_GAMECONTROLLERCONFIG_FILE (read by SDL itself), and a player's gamecontrollerdb.txt beside
+// the settings. Each controller, plugged in already or later, arrives as
 // SDL_CONTROLLERDEVICEADDED and is opened there.
 void SdlPlatform::OpenControllers() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no controllers: the keyboard plays
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string config = xdg && xdg[0] == '/'     ? std::string(xdg)
-                         : home && home[0] == '/' ? std::string(home) + "/.config"
-                                                  : "";
-    if (!config.empty()) {
-        std::string db = config + "/tidebreaker/gamecontrollerdb.txt";
-        if (access(db.c_str(), R_OK) == 0 && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
-            std::fprintf(stderr, "tidebreaker: cannot read %s (%s); using SDL's own controller mappings\n", db.c_str(),
-                         SDL_GetError());
-    }
+    std::string db = ControllerMappingsFile();
+    if (!db.empty() && access(db.c_str(), R_OK) == 0 && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
+        std::fprintf(stderr, "tidebreaker: cannot read %s (%s); using SDL's own controller mappings\n", db.c_str(),
+                     SDL_GetError());
 }
 
 void SdlPlatform::TranslatePad(const SDL_Event& e) {

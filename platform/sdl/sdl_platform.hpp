@@ -24,6 +24,10 @@ struct _SDL_GameController;
 struct Mix_Chunk;
 union SDL_Event;
 
+// A player's own controller mappings (SDL's gamecontrollerdb.txt format), in the folder of the
+// settings; empty when there is no home.
+std::string ControllerMappingsFile();
+
 class SdlPlatform : public CommonPlatform {
 public:
     SdlPlatform();

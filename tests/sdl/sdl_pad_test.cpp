@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/settings.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
 namespace {
@@ -172,6 +173,35 @@ TEST_F(SdlPadTest, PluggedInAndPulledOutDuringPlay) {
     Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     Drain();
     EXPECT_EQ(Poll(), "L--");
+}
+
+// A player's mappings lie beside the settings, whatever the environment says or leaves out: without
+// HOME that is the account's home, as for the settings.
+TEST(ControllerMappings, LieBesideTheSettings) {
+    struct Case {
+        const char *config, *home;  // nullptr: unset
+    };
+    const Case cases[] = {
+        {"/tmp/tb-config", "/tmp/tb-home"},
+        {nullptr, "/tmp/tb-home"},
+        {"relative", "/tmp/tb-home"},
+        {nullptr, nullptr},
+        {nullptr, "relative"},
+    };
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string keptConfig = savedConfig ? savedConfig : "", keptHome = savedHome ? savedHome : "";
+    for (const Case& c : cases) {
+        auto put = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+        put("XDG_CONFIG_HOME", c.config);
+        put("HOME", c.home);
+        const std::string settings = SettingsFile();
+        const std::string folder = settings.substr(0, settings.rfind('/') + 1);
+        EXPECT_EQ(ControllerMappingsFile(), settings.empty() ? "" : folder + "gamecontrollerdb.txt")
+            << "XDG_CONFIG_HOME=" << (c.config ? c.config : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+    }
+    savedConfig ? setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    savedHome ? setenv("HOME", keptHome.c_str(), 1) : unsetenv("HOME");
 }
 
 }  // namespace
