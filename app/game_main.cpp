@@ -104,7 +104,7 @@ std::string Refused(int result, char** argv) {
 int main(int argc, char** argv) {
     OpenStandardStreams();
     // The command line changes the settings read from the file; what it says is the player's latest
-    // choice and is kept.
+    // choice and is kept (by the platform, once the window shows that it fits).
     std::string settingsFile = SettingsFile();
     std::string warning;
     Settings settings = LoadSettings(settingsFile, warning);
@@ -170,9 +170,7 @@ int main(int argc, char** argv) {
     }
     // Watching a recording keeps nothing: the options and the keys (M, F11) act on this show only.
     const std::string keepIn = replay.replay.empty() ? settingsFile : std::string();
-    if (!(settings == fromFile) && !keepIn.empty() && !SaveSettings(keepIn, settings))
-        std::fprintf(stderr, "tidebreaker: cannot save the settings in %s\n", keepIn.c_str());
-    platform->UseSettings(settings, keepIn);
+    platform->UseSettings(settings, keepIn, fromFile);
     if (!platform->Open(error)) {
         std::fprintf(stderr, "tidebreaker: %s\n", error.c_str());
         return 1;

@@ -190,9 +190,38 @@ SdlPlatform::~SdlPlatform() {
     alarm(0);
 }
 
-void SdlPlatform::UseSettings(const Settings& settings, const std::string& file) {
+void SdlPlatform::UseSettings(const Settings& settings, const std::string& file, const Settings& saved) {
     settings_ = settings;
     settingsFile_ = file;
+    saved_ = saved;
+}
+
+Rect SdlPlatform::UsableArea(int display) {
+    SDL_Rect r{0, 0, kMainW, kMainH};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(0, &r);
+    return Rect{r.x, r.y, r.w, r.h};
+}
+
+// What the window manager has put around the window so far; nothing where none frames it.
+Frame SdlPlatform::FrameOf(Win& w) {
+    // The window manager tells its frame in a property, which reaches SDL as an event.
+    SDL_PumpEvents();
+    Frame f;
+    if (!w.window || SDL_GetWindowBordersSize(w.window, &f.top, &f.left, &f.bottom, &f.right) != 0) return Frame();
+    return f;
+}
+
+// The main window in a window: the largest scale up to the one in use whose framed window fits the
+// usable area, centred there when it had to shrink.
+void SdlPlatform::FitMainWindow() {
+    const Rect usable = UsableArea(SDL_GetWindowDisplayIndex(main_.window));
+    const Frame frame = FrameOf(main_);
+    const int fit = FittingScale(scale_, usable, frame, kMainW, kMainH);
+    if (fit == scale_) return;
+    scale_ = fit;
+    SDL_SetWindowSize(main_.window, kMainW * scale_, kMainH * scale_);
+    const Rect at = CentreIn(usable, kMainW * scale_, kMainH * scale_, frame);
+    SDL_SetWindowPosition(main_.window, at.x, at.y);
 }
 
 // A failed save costs only the remembered choice; the game plays on.
@@ -261,18 +290,27 @@ bool SdlPlatform::Open(std::string& error) {
     // With the High Score window beside it in front, the click that brings the main window forward
     // is the player's click on Play or Quit, not only a request for the focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    scale_ = settings_.scale;
-    if (scale_ < 1 || scale_ > kMaxScale) {
-        SDL_Rect usable{0, 0, kMainW, kMainH};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        scale_ = DefaultScale(usable.w, usable.h, kMainW, kMainH);
-    }
+    const Rect usable = UsableArea(0);
+    const int wanted = settings_.scale >= 1 && settings_.scale <= kMaxScale
+                           ? settings_.scale
+                           : DefaultScale(usable.w, usable.h, kMainW, kMainH);
+    // Never a window larger than the screen. Its frame is known only once the window manager has
+    // framed it, so the scale is fitted to the screen first and to the framed window then.
+    scale_ = FittingScale(wanted, usable, Frame(), kMainW, kMainH);
     fullscreen_ = settings_.fullscreen;
     if (!CreateWindow(main_, "Tidebreaker I", kMainW, kMainH, "icon.png",
                       SDL_WINDOW_SHOWN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0))) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    if (!fullscreen_) FitMainWindow();
+    if (scale_ < wanted) {
+        std::fprintf(stderr, "tidebreaker: a window at scale %d does not fit the screen (%d x %d); playing at %d\n",
+                     wanted, usable.w, usable.h, scale_);
+        settings_.scale = saved_.scale;  // a size that does not fit is not remembered
+    }
+    // What the command line chose is kept for the next start.
+    if (!(settings_ == saved_)) SaveSettingsNow();
     std::string err;
     LoadRgbaFile(assetDir_ + "/assets/pictures/cursor.png", cursorPicture_, err);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -644,7 +682,10 @@ void SdlPlatform::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     // Desktop fullscreen: no change of video mode, the picture scaled as far as whole factors go.
     SDL_SetWindowFullscreen(main_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullscreen_) SetMainWindowSize();
+    if (!fullscreen_) {
+        SetMainWindowSize();
+        FitMainWindow();
+    }
     Draw(main_);
     settings_.fullscreen = fullscreen_;
     SaveSettingsNow();
@@ -690,9 +731,7 @@ void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
         int mx = 0, my = 0, winW = 0, winH = 0, outW = 0, outH = 0;
         SDL_GetWindowPosition(main_.window, &mx, &my);
         SDL_GetWindowSize(main_.window, &winW, &winH);
-        SDL_Rect usable{0, 0, winW, winH};
-        int display = SDL_GetWindowDisplayIndex(main_.window);
-        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        const Rect usable = UsableArea(SDL_GetWindowDisplayIndex(main_.window));
         Rect picture{mx, my, winW, winH};
         if (SDL_GetRendererOutputSize(main_.renderer, &outW, &outH) == 0 && outW > 0 && outH > 0) {
             Placement p = PlacePicture(outW, outH, kMainW, kMainH);
@@ -701,9 +740,16 @@ void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
         }
         int w = 0, h = 0;
         SDL_GetWindowSize(high_.window, &w, &h);
-        Rect at = PlaceBeside(Rect{usable.x, usable.y, usable.w, usable.h}, picture, w, h);
+        // The window manager tells a window's frame once it has framed it: at the first showing
+        // the window is placed again when it has.
+        Frame frame = FrameOf(high_);
+        Rect at = PlaceBeside(usable, picture, w, h, frame);
         SDL_SetWindowPosition(high_.window, at.x, at.y);
         SDL_ShowWindow(high_.window);
+        if (Frame now = FrameOf(high_); !(now == frame)) {
+            at = PlaceBeside(usable, picture, w, h, now);
+            SDL_SetWindowPosition(high_.window, at.x, at.y);
+        }
         SDL_RaiseWindow(high_.window);
     } else {
         SDL_HideWindow(high_.window);

@@ -37,9 +37,10 @@ public:
 
     // False with a reason when there is no display server to open a window on.
     bool HasDisplay(std::string& error);
-    // The player's settings, given before Open. The platform applies them and saves in `file` the
-    // choices the player makes while playing (empty: nowhere).
-    void UseSettings(const Settings& settings, const std::string& file);
+    // The player's settings, given before Open, and those `file` holds (empty: nowhere). The
+    // platform applies them; Open saves what differs from the file (but never a scale that does
+    // not fit the screen), and the choices the player makes while playing are saved as made.
+    void UseSettings(const Settings& settings, const std::string& file, const Settings& saved);
     const Settings& CurrentSettings() const { return settings_; }
     // Opens the main window; false with a reason when no window can be had.
     bool Open(std::string& error);
@@ -82,6 +83,9 @@ protected:
         int gameW = 0, gameH = 0;  // the game's picture of this window, before scaling
     };
     void Translate(const SDL_Event& e);
+    Rect UsableArea(int display);
+    Frame FrameOf(Win& w);
+    void FitMainWindow();
     void Show(Win& w, const Image& img);
     void Draw(Win& w);
     Placement PlacePictureOf(Win& w);
@@ -103,6 +107,7 @@ protected:
     std::string programDir_;  // the executable's folder
     std::string assetDir_;    // the pictures, sound effects and page
     Settings settings_;
+    Settings saved_;  // as the settings file holds them
     std::string settingsFile_;
     bool videoUp_ = false;
     Win main_, high_;

@@ -16,6 +16,20 @@ int DefaultScale(int usableW, int usableH, int gameW, int gameH) {
     return scale;
 }
 
+int FittingScale(int wanted, const Rect& usable, const Frame& frame, int gameW, int gameH) {
+    int scale = std::max(1, wanted);
+    while (scale > 1 &&
+           (gameW * scale + frame.left + frame.right > usable.w || gameH * scale + frame.top + frame.bottom > usable.h))
+        --scale;
+    return scale;
+}
+
+Rect CentreIn(const Rect& usable, int w, int h, const Frame& frame) {
+    const int outerW = w + frame.left + frame.right, outerH = h + frame.top + frame.bottom;
+    return Rect{std::max(usable.x, usable.x + (usable.w - outerW) / 2) + frame.left,
+                std::max(usable.y, usable.y + (usable.h - outerH) / 2) + frame.top, w, h};
+}
+
 Placement PlacePicture(int outW, int outH, int gameW, int gameH) {
     Placement p;
     if (gameW <= 0 || gameH <= 0) return p;
@@ -41,17 +55,18 @@ bool WindowToGame(const Placement& p, int gameW, int gameH, int winW, int winH, 
     return true;
 }
 
-Rect PlaceBeside(const Rect& usable, const Rect& main, int w, int h) {
-    Rect r{0, 0, w, h};
-    int right = usable.x + usable.w;
-    int bottom = usable.y + usable.h;
-    int roomRight = right - (main.x + main.w) - kGap;
-    int roomLeft = main.x - usable.x - kGap;
-    if (roomRight >= w) r.x = main.x + main.w + kGap;
-    else if (roomLeft >= w) r.x = main.x - kGap - w;
-    else if (roomRight >= roomLeft) r.x = right - w;
-    else r.x = usable.x;
-    r.y = std::clamp(main.y, usable.y, std::max(usable.y, bottom - h));
-    r.x = std::max(r.x, usable.x);
-    return r;
+Rect PlaceBeside(const Rect& usable, const Rect& main, int w, int h, const Frame& frame) {
+    // The frame's outer edges are placed; the window lies inside them.
+    const int outerW = w + frame.left + frame.right, outerH = h + frame.top + frame.bottom;
+    const int right = usable.x + usable.w, bottom = usable.y + usable.h;
+    const int roomRight = right - (main.x + main.w) - kGap;
+    const int roomLeft = main.x - usable.x - kGap;
+    int x = usable.x;
+    if (roomRight >= outerW) x = main.x + main.w + kGap;
+    else if (roomLeft >= outerW) x = main.x - kGap - outerW;
+    else if (roomRight >= roomLeft) x = right - outerW;
+    x = std::max(x, usable.x);
+    // Level with the main picture where the screen allows.
+    const int y = std::clamp(main.y - frame.top, usable.y, std::max(usable.y, bottom - outerH));
+    return Rect{x + frame.left, y + frame.top, w, h};
 }

@@ -19,7 +19,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform = std::make_unique<SdlPlatform>();
-        platform->UseSettings(settings, "");
+        platform->UseSettings(settings, "", Settings());  // nothing in a settings file
         std::string error;
         ASSERT_TRUE(platform->Open(error)) << error;
         SDL_PumpEvents();
@@ -83,11 +83,20 @@ protected:
     std::unique_ptr<SdlPlatform> platform;
 };
 
-// Scale 3: a window of 1200 x 1080 on the dummy driver's 1024 x 768 display, whose whole screen
+// Scale 2: a window of 800 x 720 on the dummy driver's 1024 x 768 display, whose whole screen
 // then shows the picture at 2 from (112, 24).
 class ScaledPlatformTest : public SdlPlatformTest {
 protected:
-    ScaledPlatformTest() { settings.scale = 3; }
+    ScaledPlatformTest() { settings.scale = 2; }
+};
+
+// Scale 3 asked for, which does not fit that display.
+class TooLargePlatformTest : public SdlPlatformTest {
+protected:
+    TooLargePlatformTest() {
+        settings.scale = 3;
+        testing::internal::CaptureStderr();
+    }
 };
 
 }  // namespace
@@ -206,8 +215,8 @@ TEST_F(ScaledPlatformTest, ClicksLandOnWhatIsDrawnUnderThemInAWindowAndOnTheWhol
             EXPECT_EQ(got[0].y, c.gameY) << where << ": click at " << c.x << "," << c.y;
         }
     };
-    EXPECT_EQ(MainSize(), Size(1200, 1080));
-    clicks("window", {{315, 366, true, 105, 122}, {317, 368, true, 105, 122}, {1199, 1079, true, 399, 359}});
+    EXPECT_EQ(MainSize(), Size(800, 720));
+    clicks("window", {{210, 244, true, 105, 122}, {211, 245, true, 105, 122}, {799, 719, true, 399, 359}});
 
     Key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11);
     for (const InputEvent& ev : Drain()) EXPECT_EQ(ev.kind, InputEvent::Kind::Resized) << "F11 reached the game";
@@ -231,8 +240,8 @@ TEST_F(ScaledPlatformTest, ClicksLandOnWhatIsDrawnUnderThemInAWindowAndOnTheWhol
     for (const InputEvent& ev : Drain())
         EXPECT_EQ(ev.kind, InputEvent::Kind::Resized) << "Alt+Enter reached the game (Enter pauses)";
     EXPECT_FALSE(SDL_GetWindowFlags(MainWindow()) & SDL_WINDOW_FULLSCREEN);
-    EXPECT_EQ(MainSize(), Size(1200, 1080));
-    clicks("window again", {{315, 366, true, 105, 122}});
+    EXPECT_EQ(MainSize(), Size(800, 720));
+    clicks("window again", {{210, 244, true, 105, 122}});
 }
 
 // A size imposed from outside reaches the game, which puts the window's own size back.
@@ -243,5 +252,15 @@ TEST_F(ScaledPlatformTest, AnOutsideResizeIsUndoneAtTheScaleInUse) {
     for (const InputEvent& ev : got) resized = resized || ev.kind == InputEvent::Kind::Resized;
     EXPECT_TRUE(resized);
     platform->SetMainWindowSize();
-    EXPECT_EQ(MainSize(), std::make_pair(1200, 1080));
+    EXPECT_EQ(MainSize(), std::make_pair(800, 720));
+}
+
+// A scale whose window would not fit the screen opens the largest that does, says so in one line,
+// and is not the one remembered.
+TEST_F(TooLargePlatformTest, OpensTheLargestScaleThatFitsAndSaysSo) {
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MainSize(), std::make_pair(800, 720));
+    EXPECT_EQ(platform->Scale(), 2);
+    EXPECT_EQ(said, "tidebreaker: a window at scale 3 does not fit the screen (1024 x 768); playing at 2\n");
+    EXPECT_EQ(platform->CurrentSettings().scale, 0) << "the scale that does not fit is to be remembered";
 }

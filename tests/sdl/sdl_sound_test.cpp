@@ -36,7 +36,7 @@ protected:
     }
     void Start(const Settings& s) {
         platform = std::make_unique<SdlPlatform>();
-        platform->UseSettings(s, settingsFile_);
+        platform->UseSettings(s, settingsFile_, s);
         std::string error;
         ASSERT_TRUE(platform->Open(error)) << error;
         Drain();

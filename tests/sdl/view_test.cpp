@@ -101,3 +101,63 @@ TEST(View, TheHighScoreWindowOpensBesideTheMainPicture) {
         EXPECT_EQ(r.h, c.h) << c.what;
     }
 }
+
+// A window manager's frame (here openbox's: a 20-pixel title bar, 1-pixel borders) counts: the
+// whole frame, title bar and close box, stays on the usable area.
+constexpr Frame kTitled{20, 1, 1, 1};
+
+TEST(View, AScaleIsClampedToOneWhoseFramedWindowFitsTheScreen) {
+    struct Case {
+        int wanted;
+        Rect usable;
+        Frame frame;
+        int scale;
+    };
+    const Case cases[] = {
+        {8, {0, 0, 1920, 1080}, kTitled, 2}, {3, {0, 0, 1920, 1080}, kTitled, 2},  // 1080 + the title bar
+        {3, {0, 0, 1920, 1080}, {}, 3},      {2, {0, 0, 1920, 1080}, kTitled, 2}, {8, {0, 0, 3840, 2160}, kTitled, 5},
+        {4, {0, 0, 3840, 2160}, kTitled, 4}, {8, {0, 0, 1000, 4000}, {}, 2},       // the width limits it
+        {1, {0, 0, 320, 240}, kTitled, 1},   {0, {0, 0, 1920, 1080}, kTitled, 1},  // never below 1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittingScale(c.wanted, c.usable, c.frame, kGameW, kGameH), c.scale)
+            << c.wanted << " on " << c.usable.w << "x" << c.usable.h;
+}
+
+TEST(View, AClampedWindowStandsCentredWithItsFrame) {
+    Rect r = CentreIn({0, 0, 1920, 1080}, 800, 720, kTitled);
+    EXPECT_EQ(r.x, (1920 - 802) / 2 + 1);
+    EXPECT_EQ(r.y, (1080 - 741) / 2 + 20);
+    r = CentreIn({1920, 30, 1920, 1050}, 1200, 1080, kTitled);  // too tall: the title bar stays on
+    EXPECT_EQ(r.x, 1920 + (1920 - 1202) / 2 + 1);
+    EXPECT_EQ(r.y, 30 + 20);
+}
+
+TEST(View, TheHighScoreWindowsFrameStaysOnTheScreen) {
+    struct Case {
+        const char* what;
+        Rect usable, main;
+        int w, h;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"the whole screen at 3", {0, 0, 1920, 1080}, {360, 0, 1200, 1080}, 376, 598, 1920 - 1 - 376, 20},
+        {"a window at 2", {0, 0, 1920, 1080}, {560, 180, 800, 720}, 376, 598, 1360 + 16 + 1, 180},
+        {"room on the left only", {0, 0, 1024, 768}, {600, 100, 400, 360}, 188, 299, 600 - 16 - 1 - 188, 100},
+        {"at the bottom", {0, 0, 1024, 768}, {312, 600, 400, 360}, 188, 299, 728 + 1, 768 - 1 - 299},
+        {"a second display's usable area",
+         {1920, 30, 1920, 1050},
+         {2280, 30, 1200, 1050},
+         376,
+         598,
+         3840 - 1 - 376,
+         50},
+    };
+    for (const Case& c : cases) {
+        Rect r = PlaceBeside(c.usable, c.main, c.w, c.h, kTitled);
+        EXPECT_EQ(r.x, c.x) << c.what;
+        EXPECT_EQ(r.y, c.y) << c.what;
+        EXPECT_GE(r.y - kTitled.top, c.usable.y) << c.what << ": the title bar is above the screen";
+        EXPECT_LE(r.x + r.w + kTitled.right, c.usable.x + c.usable.w) << c.what << ": the frame is off the right edge";
+    }
+}
