@@ -240,13 +240,16 @@ std::string AbsoluteFromEnv(const char* name) {
     return v && v[0] == '/' ? v : "";
 }
 
-// $HOME, else the home of the user's account; empty when neither is absolute.
+}  // namespace
+
 std::string HomeFolder() {
     std::string home = AbsoluteFromEnv("HOME");
     if (home.empty())
         if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
     return home;
 }
+
+namespace {
 
 // BASE/tidebreaker made (missing folders private), where BASE is $VARIABLE or else HOME/FALLBACK.
 std::string OwnFolder(const char* variable, const char* fallback, bool make = true) {

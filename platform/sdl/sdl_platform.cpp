@@ -20,6 +20,8 @@
 #include "base/utf8.hpp"
 #include "platform/common/system.hpp"
 #include "platform/common/text.hpp"
+#include "platform/posix/pictures_folder.hpp"
+#include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/view.hpp"
 
 namespace {
@@ -31,6 +33,8 @@ constexpr int kReapEveryMs = 1000;
 // about 10 pixels a character at 100 dpi): lines of this many characters keep it within a
 // 1024-pixel screen.
 constexpr size_t kBoxColumns = 60;
+// How long a window shows lighter after its screenshot was taken.
+constexpr int64_t kFlashMs = 150;
 
 SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -451,6 +455,13 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                 lastKeyRepeat_ = false;
                 break;
             }
+            // F12 saves the window's picture; the game never sees it.
+            if (kc == SDLK_F12) {
+                if (!e.key.repeat) TakeScreenshot(ev.window == WindowId::High ? high_ : main_);
+                lastKeyDown_ = 0;
+                lastKeyRepeat_ = false;
+                break;
+            }
             // M switches the sound, except while the name box takes text, where M types.
             if (kc == SDLK_m && !SDL_IsTextInputActive() && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
                 if (!e.key.repeat) {
@@ -614,21 +625,75 @@ void SdlPlatform::WaitUntil(int64_t until) {
     if (!pending_.empty()) return;
     SDL_Event e;
     for (;;) {
+        EndFlashWhenDue();
         int64_t wait = -1;  // milliseconds; -1 for no limit
         if (until >= 0) {
             int64_t now = Tick();
             if (until <= now) return;
             wait = until - now;
         }
-        bool reapLater = !children_.empty() && (wait < 0 || wait > kReapEveryMs);
-        if (reapLater) wait = kReapEveryMs;
+        // Woken early to reap a launched program, or to end a screenshot's flash on time.
+        bool early = false;
+        if (!children_.empty() && (wait < 0 || wait > kReapEveryMs)) {
+            wait = kReapEveryMs;
+            early = true;
+        }
+        if (flashed_) {
+            int64_t left = std::max<int64_t>(1, flashEnds_ - Tick());
+            if (wait < 0 || left < wait) {
+                wait = left;
+                early = true;
+            }
+        }
         if (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
             Translate(e);
             return;
         }
-        if (!reapLater) return;
+        if (!early) return;
         ReapChildren();
     }
+}
+
+// The window's picture as presented, unscaled and at its scale, into the player's pictures folder;
+// a line on stderr says where, and a short flash of the window that it was taken.
+void SdlPlatform::TakeScreenshot(Win& w) {
+    if (!w.renderer || !w.texture) return;
+    const Placement p = PlacePictureOf(w);
+    RgbPicture shown;
+    shown.width = w.texW * p.factor;
+    shown.height = w.texH * p.factor;
+    shown.rgb.resize(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height) * 3);
+    // Read back what the renderer draws, before it is presented (after, the buffer is undefined).
+    const SDL_Rect picture{p.x, p.y, shown.width, shown.height};
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &picture);
+    const bool read =
+        SDL_RenderReadPixels(w.renderer, &picture, SDL_PIXELFORMAT_RGB24, shown.rgb.data(), shown.width * 3) == 0;
+    const std::string folder = PicturesFolder();
+    std::string error = read ? "" : SDL_GetError();
+    std::vector<std::string> saved;
+    if (read && !folder.empty()) saved = SaveScreenshot(folder + "/tidebreaker", shown, p.factor, error);
+    if (saved.empty()) {
+        std::fprintf(stderr, "tidebreaker: cannot save a screenshot in %s (%s)\n",
+                     folder.empty() ? "a pictures folder" : (folder + "/tidebreaker").c_str(),
+                     folder.empty() ? "no home folder" : error.c_str());
+        Draw(w);
+        return;
+    }
+    std::string line = "tidebreaker: screenshot saved as " + saved[0];
+    if (saved.size() > 1) line += " and, as shown, " + saved[1].substr(saved[1].rfind('/') + 1);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    flashed_ = &w;
+    flashEnds_ = Tick() + kFlashMs;
+    Draw(w);
+}
+
+void SdlPlatform::EndFlashWhenDue() {
+    if (!flashed_ || Tick() < flashEnds_) return;
+    Win* w = flashed_;
+    flashed_ = nullptr;
+    Draw(*w);
 }
 
 uint64_t SdlPlatform::SeedEntropy() {
@@ -660,6 +725,13 @@ void SdlPlatform::Draw(Win& w) {
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
     SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
+    if (flashed_ == &w && Tick() < flashEnds_) {
+        // A screenshot was just taken: the picture shows lighter for a moment.
+        SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(w.renderer, 255, 255, 255, 128);
+        SDL_RenderFillRect(w.renderer, &dst);
+        SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
+    }
     SDL_RenderPresent(w.renderer);
 }
 

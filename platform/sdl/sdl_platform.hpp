@@ -86,6 +86,8 @@ protected:
     Rect UsableArea(int display);
     Frame FrameOf(Win& w);
     void FitMainWindow();
+    void TakeScreenshot(Win& w);
+    void EndFlashWhenDue();
     void Show(Win& w, const Image& img);
     void Draw(Win& w);
     Placement PlacePictureOf(Win& w);
@@ -135,5 +137,7 @@ protected:
     int sentMusicLevel_ = -1;  // the level it last heard
     pid_t pageOpener_ = -1;    // the latest xdg-open, and the page it was given
     std::string pagePath_;
+    Win* flashed_ = nullptr;  // the window showing lighter since its screenshot, until flashEnds_
+    int64_t flashEnds_ = 0;
     std::vector<pid_t> children_;  // launched programs not yet reaped: the companion, the browser opener
 };
