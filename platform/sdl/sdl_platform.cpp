@@ -215,6 +215,12 @@ Frame SdlPlatform::FrameOf(Win& w) {
     return f;
 }
 
+void SdlPlatform::SayScaleDoesNotFit(int wanted) {
+    const Rect usable = UsableArea(SDL_GetWindowDisplayIndex(main_.window));
+    std::fprintf(stderr, "tidebreaker: a window at scale %d does not fit the screen (%d x %d); playing at %d\n", wanted,
+                 usable.w, usable.h, scale_);
+}
+
 // The main window in a window: the largest scale up to the one in use whose framed window fits the
 // usable area, centred there when it had to shrink.
 void SdlPlatform::FitMainWindow() {
@@ -309,8 +315,7 @@ bool SdlPlatform::Open(std::string& error) {
     }
     if (!fullscreen_) FitMainWindow();
     if (scale_ < wanted) {
-        std::fprintf(stderr, "tidebreaker: a window at scale %d does not fit the screen (%d x %d); playing at %d\n",
-                     wanted, usable.w, usable.h, scale_);
+        SayScaleDoesNotFit(wanted);
         settings_.scale = saved_.scale;  // a size that does not fit is not remembered
     }
     // What the command line chose is kept for the next start.
@@ -756,7 +761,13 @@ void SdlPlatform::ToggleFullscreen() {
     SDL_SetWindowFullscreen(main_.window, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullscreen_) {
         SetMainWindowSize();
+        // Opened on the whole screen, the window learns its frame only now.
+        const int wanted = scale_;
         FitMainWindow();
+        if (scale_ < wanted) {
+            SayScaleDoesNotFit(wanted);
+            if (settings_.scale == wanted) settings_.scale = saved_.scale;
+        }
     }
     Draw(main_);
     settings_.fullscreen = fullscreen_;

@@ -86,6 +86,7 @@ protected:
     Rect UsableArea(int display);
     Frame FrameOf(Win& w);
     void FitMainWindow();
+    void SayScaleDoesNotFit(int wanted);
     void TakeScreenshot(Win& w);
     void EndFlashWhenDue();
     void Show(Win& w, const Image& img);

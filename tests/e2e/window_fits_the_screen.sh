@@ -3,7 +3,7 @@
 # the screen (8, and 3, whose window would put its bottom under the screen's edge) opens the largest
 # that fits, says so in one line and is not remembered; --scale auto goes back to the screen's own
 # size; on the whole screen the High Score window, shown again, keeps its title bar and close box
-# on the screen.
+# on the screen, and F11 back to a window fits it too.
 SCREEN_SIZE=1920x1080
 source "$(dirname "$0")/lib/e2e.bash"
 start_xvfb
@@ -65,8 +65,9 @@ wait_geometry 800x720 10 || fail "--scale auto opened a window of $(geometry), n
 close_game
 grep -qx 'scale=0' "$settings" || fail "--scale auto was not remembered as the screen's own scale"
 
-# --- the whole screen: the picture at 3 from x 360; HighScore's middle at (293, 124) of the picture ---
-start_with --fullscreen
+# --- the whole screen at 3, where the frame is not known until F11 brings the window back: the
+# picture at 3 from x 360; HighScore's middle at (293, 124) of the picture ---
+start_with --fullscreen --scale 3
 wait_geometry 1920x1080 10 || fail "--fullscreen opened a window of $(geometry)"
 wait_pixel 450 510 '#FFFFFF' 30 || fail "no splash on the whole screen"
 wait_pixel 450 510 '!#FFFFFF' 10 || fail "the title did not replace the splash on the whole screen"
@@ -79,5 +80,12 @@ for showing in first again; do
     [ -n "$high" ] || { fail "HighScore showed no window ($showing)"; break; }
     on_screen "$high" "the High Score window shown $showing on the whole screen"
 done
+xdotool key --window "$WIN" F11
+wait_geometry 800x720 10 || fail "F11 from the whole screen at 3 gave a window of $(geometry), not the 800x720 that fits"
+sleep 0.5
+on_screen "$WIN" "back from the whole screen at 3"
+grep -q "^tidebreaker: a window at scale 3 does not fit the screen (1920 x 1080); playing at 2\$" "$OUT_DIR/game.log" ||
+    fail "F11 back to a window at 3 did not say that it does not fit: $(cat "$OUT_DIR/game.log")"
 close_game
+grep -qx 'scale=0' "$settings" || fail "--scale 3 that did not fit a window was remembered: $(cat "$settings")"
 exit $FAILED
