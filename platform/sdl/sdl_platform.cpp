@@ -283,7 +283,8 @@ bool SdlPlatform::Open(std::string& error) {
     videoUp_ = true;
     // Where no display server answers (a stale DISPLAY, an X server gone), SDL falls back on its
     // offscreen driver: a game nobody sees, holding the player's lock. A driver asked for by name
-    // (SDL_VIDEODRIVER, as the tests ask for "dummy") is taken as it is.
+    // (SDL_VIDEODRIVER, as the tests ask for "dummy") is taken as it is; a port whose display
+    // has a driver of its own names it here.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const char* driver = SDL_GetCurrentVideoDriver();
     if ((!asked || !*asked) && (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))) {
