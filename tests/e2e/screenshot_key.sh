@@ -13,23 +13,26 @@ wait_window || { fail "the game showed no window"; exit 1; }
 wait_pixel 60 340 '#FFFFFF' 30 || fail "no splash"
 wait_pixel 60 340 '!#FFFFFF' 10 || fail "the title did not replace the splash"
 sleep 0.5
-shot title
-convert "$OUT_DIR/title.png" -sample 400x360 "$OUT_DIR/title1.png"
 
-same_picture() {  # FILE SHOT: true when the PNG file holds exactly the screenshot's pixels
-    local n
-    n=$(compare -metric AE "$1" "$OUT_DIR/$2.png" null: 2>&1)
-    [ "${n%% *}" = "0" ]
+differences() {  # FILE SHOT: how many pixels of the PNG file differ from the screenshot's
+    compare -metric AE "$1" "$OUT_DIR/$2.png" null: 2>&1
 }
 shots() { ls "$pictures/tidebreaker" 2>/dev/null | sort; }
 
 xdotool key --window "$WIN" F12
 for _ in $(seq 100); do [ "$(shots | wc -l)" = 2 ] && break; sleep 0.05; done
 [ "$(shots | wc -l)" = 2 ] || fail "F12 saved $(shots | wc -l) files, not 2: $(shots)"
+# The title stands still: once the flash is over, the window shows what was saved.
+sleep 0.5
+shot title
+convert "$OUT_DIR/title.png" -sample 400x360 "$OUT_DIR/title1.png"
 unscaled=$(shots | grep -v -- '-x2\.png$' | head -1)
 scaled=$(shots | grep -- '-x2\.png$' | head -1)
-[ -n "$scaled" ] && same_picture "$pictures/tidebreaker/$scaled" title || fail "the picture at 2 ($scaled) is not the window's"
-[ -n "$unscaled" ] && same_picture "$pictures/tidebreaker/$unscaled" title1 || fail "the picture at 1 ($unscaled) is not the game's"
+n=$(differences "$pictures/tidebreaker/$scaled" title)
+[ -n "$scaled" ] && [ "${n%% *}" = 0 ] || fail "the picture at 2 ($scaled) is not the window's: $n pixels differ"
+n=$(differences "$pictures/tidebreaker/$unscaled" title1)
+[ -n "$unscaled" ] && [ "${n%% *}" = 0 ] || fail "the picture at 1 ($unscaled) is not the game's: $n pixels differ"
+[ "$FAILED" = 0 ] || cp "$pictures"/tidebreaker/*.png "$OUT_DIR/"
 grep -q "^tidebreaker: screenshot saved as $pictures/tidebreaker/$unscaled and, as shown, $scaled\$" "$OUT_DIR/game.log" ||
     fail "no line on stderr naming the screenshot: $(cat "$OUT_DIR/game.log")"
 sums=$(cd "$pictures/tidebreaker" && md5sum ./*)
