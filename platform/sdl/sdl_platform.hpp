@@ -41,6 +41,8 @@ public:
     // platform applies them; Open saves what differs from the file (but never a scale that does
     // not fit the screen), and the choices the player makes while playing are saved as made.
     void UseSettings(const Settings& settings, const std::string& file, const Settings& saved);
+    // The same where `settings` are what the file holds: Open saves nothing.
+    void UseSettings(const Settings& settings, const std::string& file) { UseSettings(settings, file, settings); }
     const Settings& CurrentSettings() const { return settings_; }
     // Opens the main window; false with a reason when no window can be had.
     bool Open(std::string& error);
