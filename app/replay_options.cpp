@@ -29,6 +29,21 @@ int RunGame(Platform& platform) {
 
 }  // namespace
 
+int TakeReplayOption(int argc, char** argv, int& i, ReplayOptions& options, std::string& error) {
+    std::string a = argv[i];
+    if (a != "--record" && a != "--replay") return 0;
+    if (i + 1 >= argc) {
+        error = a + " needs a file";
+        return -1;
+    }
+    (a == "--record" ? options.record : options.replay) = argv[++i];
+    if (!options.record.empty() && !options.replay.empty()) {
+        error = "--record and --replay cannot go together";
+        return -1;
+    }
+    return 1;
+}
+
 std::string ReplayHelp() {
     // Only named here: --help makes no folder.
     std::string folder = UserDataFolder(false);

@@ -10,6 +10,9 @@ struct ReplayOptions {
     std::string replay;  // --replay FILE: show FILE in the window instead of playing
 };
 
+// Takes --record FILE or --replay FILE at argv[i] (moving i past FILE): 1 taken, 0 not one of
+// these, -1 wrong (then `error` says why).
+int TakeReplayOption(int argc, char** argv, int& i, ReplayOptions& options, std::string& error);
 // The lines --help shows for them, naming where the game keeps its own recordings.
 std::string ReplayHelp();
 // Plays the game, recorded, or shows a recording, on the opened platform; the program's status.
