@@ -92,4 +92,8 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
     return out;
 }
 
-bool NameFitsRecord(const std::string& utf8) { return Utf8ToCp1252(utf8).size() <= 16; }
+// What the box shows is what the file keeps: a character the code page lacks would come back as '?'.
+bool NameFitsRecord(const std::string& utf8) {
+    const std::string bytes = Utf8ToCp1252(utf8);
+    return bytes.size() <= 16 && Cp1252ToUtf8(bytes) == utf8;
+}

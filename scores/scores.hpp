@@ -22,7 +22,7 @@ void Label7_Click(Game& g);
 // The file's 8-bit code page: what it cannot represent becomes '?'.
 std::string Utf8ToCp1252(const std::string& utf8);
 std::string Cp1252ToUtf8(const std::string& bytes);
-// True when the name, encoded for the file, fits its 16-byte record.
+// True when the file keeps the name as it is: every character in its code page, 16 bytes at most.
 bool NameFitsRecord(const std::string& utf8);
 // Form_Activate of frmHigh: rebuilds the list.
 void frmHigh_Activate(Game& g);

@@ -261,16 +261,21 @@ TEST(HighScoreCodePage, ConvertsBothWays) {
     for (const auto& c : fromFile) EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.what;
 }
 
-TEST(HighScoreCodePage, NameFitsRecordCountsFileBytes) {
+// The name box takes what the file keeps as it is: 16 bytes of Windows-1252.
+TEST(HighScoreCodePage, NameFitsRecordCountsFileBytesOfTheCodePage) {
     const struct {
         std::string name;
         bool fits;
     } cases[] = {
         {std::string(16, 'a'), true},
         {std::string(17, 'a'), false},
-        {std::string(15, 'a') + "\xC3\xA9", true},  // é is one byte in the file
+        {std::string(15, 'a') + "\xC3\xA9", true},      // é is one byte in the file
+        {std::string(15, 'a') + "\xE2\x82\xAC", true},  // so is €, from the 0x80 row
         {std::string(16, 'a') + "\xE2\x82\xAC", false},
-        {"\xE6\x97\xA5\xE6\x97\xA5", true},  // each becomes one '?'
+        {"a?", true},                   // a question mark typed is one kept
+        {"\xE6\x97\xA5", false},        // CJK would come back as '?'
+        {"ok\xF0\x9F\x98\x80", false},  // so would an emoji
+        {"\xC2\x81", false},            // a C1 control the code page lacks
     };
     for (const auto& c : cases) EXPECT_EQ(NameFitsRecord(c.name), c.fits) << c.name;
 }

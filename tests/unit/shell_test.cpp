@@ -63,6 +63,11 @@ TEST(Shell, NameBoxEditsAsATextBoxAndRefusesWhatTheFileCannotKeep) {
     for (int i = 0; i < 20; ++i) key(0xC3, "\xC3\xA9");
     EXPECT_EQ(g.ui.txtUsername.Text.size(), 32u);
     EXPECT_TRUE(NameFitsRecord(g.ui.txtUsername.Text));
+    // Characters the file's code page lacks would be kept as '?': the box refuses them as typed.
+    g.ui.txtUsername.Text.clear();
+    g.ui.txtUsername.SelStart = 0;
+    for (const char* ch : {"\xE6\x97\xA5", "A", "\xF0\x9F\x98\x80", "\xE2\x82\xAC"}) key(ch[0] & 0xFF, ch);
+    EXPECT_EQ(g.ui.txtUsername.Text, "A\xE2\x82\xAC");
     // Without the focus the box takes nothing.
     g.ui.ActiveTextBox = kFalse;
     g.ui.txtUsername.Text.clear();
