@@ -147,6 +147,12 @@ void InvariantChecker::Follow(const Look& before, const Look& now) {
         // Counters and tables emptied together; right after that no last record is overwritten and
         // no charge is in the water to hit a sinking submarine, so nothing drifts in its frame.
         subDrift_ = planeDrift_ = chargeDrift_ = 0;
+        // On a real clock (a replay) the mission change may come at the blast's yield inside the
+        // frame instead: the exploding charge is then still counted off after the reset, and the
+        // count stays one below the charges in the water until the next reset.
+        if (missionChange && now.frames == before.frames + 1 && now.chargeCount == -1 &&
+            CountActive(before.charges) > 0 && CountActive(now.charges) == 0)
+            chargeDrift_ = -1;
     } else if (now.frames == before.frames + 1) {
         // The two ways a submarine count leaves the submarines afloat: a spawn overwriting the last
         // record while its submarine is afloat (one more counted, none more afloat), and a hit on a

@@ -6,6 +6,7 @@
 
 #include "play/ship.hpp"
 #include "play/traffic.hpp"
+#include "render/render.hpp"
 #include "runtime/events.hpp"
 #include "sim/invariants.hpp"
 #include "test_support.hpp"
@@ -232,6 +233,38 @@ TEST(SimInvariants, ResetsKeepWhatTheGameKeeps) {
     AdvancePopups(g);
     EXPECT_EQ(check.Observe(g), "");
     EXPECT_NE(g.Subs(1).X, 0);  // the leftovers the checker let through
+}
+
+// On a real clock the mission change can come at a yield inside a frame (here the blast of a
+// strike): it empties the tables and sets ChargeCount to 0, and the exploding charge is still
+// counted off after it. The -1 is the game's own count, followed from there; other drift is not.
+TEST(SimInvariants, AMissionChangeInsideAFrameStillCountsOffTheExplodingCharge) {
+    TestGame t;
+    Game& g = t.g();
+    InPlay(g);
+    SetTimerEnabled(g, g.ui.Timer3, true);  // a boss fell two seconds ago
+    InvariantChecker check;
+    check.Start(g);
+
+    // The frame: charge 1 sinks onto a silhouette, and by the blast's yield Timer3 is due.
+    Box(g.Pic2, 226, 152, 0, 0, 0);
+    t.sim->tick = g.ui.Timer3.Due;
+    MoveChargesAndBombs(g);
+    AdvanceBlasts(g);
+    FrameRan(g);
+    ASSERT_EQ(g.ui.lblMission.Caption, "Stage 2");
+    ASSERT_EQ(g.ChargeCount, -1);
+    EXPECT_EQ(check.Observe(g), "");
+
+    // The count stays one below the charges in the water through the next mission.
+    g.Charges(1) = ChargeRec{226, 118, kTrue};
+    g.ChargeCount = 0;
+    FrameRan(g);
+    EXPECT_EQ(check.Observe(g), "");
+    g.ChargeCount = 1;
+    FrameRan(g);
+    EXPECT_NE(check.Observe(g).find("ChargeCount is 1 with 1 charges in the water and a known offset of -1"),
+              std::string::npos);
 }
 
 }  // namespace
