@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     int status;
     {
         auto sim = std::make_unique<SimPlatform>(ExecutableDir(), dir);
+        sim->playerFolder = (fs::path(dir) / "player").string();
         std::unique_ptr<RecordingPlatform> recorder;
         std::unique_ptr<ReplayingPlatform> replayer;
         std::unique_ptr<ScriptRunner> runner;

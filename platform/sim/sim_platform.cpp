@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/bits.hpp"
+#include "platform/posix/files.hpp"
 
 SimPlatform::SimPlatform(std::string assetDir, std::string dataDir)
     : assetDir_(std::move(assetDir)), dataDir_(std::move(dataDir)) {}
@@ -52,6 +53,18 @@ void SimPlatform::WaitUntil(int64_t until) {
 uint64_t SimPlatform::SeedEntropy() {
     // The scenario's seed and the simulated tick: a scenario replays the same game every time.
     return MixBits(seed) ^ MixBits(static_cast<uint64_t>(tick) * 0x632BE59BD9B4E019ULL);
+}
+
+std::string SimPlatform::UserDataFolder() {
+    if (playerFolder.empty()) return CommonPlatform::UserDataFolder();
+    MakePrivateFolders(playerFolder + "/data");
+    return playerFolder + "/data";
+}
+
+std::string SimPlatform::UserRuntimeFolder() {
+    if (playerFolder.empty()) return CommonPlatform::UserRuntimeFolder();
+    MakePrivateFolders(playerFolder + "/runtime");
+    return playerFolder + "/runtime";
 }
 
 void SimPlatform::Present(WindowId w, const Image& img) {

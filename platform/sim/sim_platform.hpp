@@ -48,6 +48,11 @@ public:
     bool onlyInstance = true;
     std::string date = "12/12/2026";
     std::vector<std::string> errors;
+    // Stands in for the player's own folders, as `data` and `runtime` inside it: tidebreaker-sim
+    // keeps every file of a run in its folder, so a run never reaches a player's scores or the
+    // keyword file a running game's companion reads. Empty: the player's folders, as the game finds
+    // them (unit tests point the XDG variables at folders of their own).
+    std::string playerFolder;
 
     // Input helpers.
     void Press(PollKey k) {
@@ -90,6 +95,8 @@ public:
     }
     std::string TodayShortDate() override { return date; }
     bool IsOnlyInstance() override { return onlyInstance; }
+    std::string UserDataFolder() override;
+    std::string UserRuntimeFolder() override;
 
 private:
     std::string assetDir_, dataDir_;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A game lost and a name confirmed: the entry shows at place 1 of the high-score window and is
 # there again when the program starts anew on the same folder. Checked with a writable program
-# folder, with one the player cannot write (the table goes to the user's data folder), and with one
-# the player cannot write but whose data.dat is writable (the file is rewritten in place).
+# folder, with one the player cannot write (the table goes to the user's data folder: in
+# tidebreaker-sim the one that stands in for it, player/data inside its folder, made beforehand
+# here), and with one the player cannot write but whose data.dat is writable (the file is
+# rewritten in place). The player's real data folder is never touched.
 # The player is an ordinary user: as root, the game runs as nobody, since root writes anywhere.
 set -u
 work=$(mktemp -d)
@@ -79,7 +81,7 @@ holds_entry() { [ "$(head -c 9 "$1" 2>/dev/null | od -An -tx1)" = ' 07 00 41 6e 
 for case in writable readonly readonly-file; do
     dir=$work/$case/game
     xdg=$work/$case/user-data
-    mkdir -p "$dir/sound" "$xdg"
+    mkdir -p "$dir/sound" "$dir/player/data" "$xdg"
     [ "$case" = readonly-file ] && head -c 540 /dev/zero > "$dir/data.dat"
     own "$work/$case"
     if [ "$case" != writable ]; then
@@ -92,10 +94,11 @@ for case in writable readonly readonly-file; do
 
     case $case in
         writable | readonly-file) want=$dir/data.dat; other=$xdg/tidebreaker/data.dat ;;
-        readonly) want=$xdg/tidebreaker/data.dat; other=$dir/data.dat ;;
+        readonly) want=$dir/player/data/data.dat; other=$dir/data.dat ;;
     esac
     if ! holds_entry "$want"; then echo "FAIL $case: $want does not hold the entry"; fail=1; fi
     if [ -e "$other" ]; then echo "FAIL $case: $other should not exist"; fail=1; fi
+    if [ -n "$(ls -A "$xdg")" ]; then echo "FAIL $case: the player's data folder got $(ls -A "$xdg")"; fail=1; fi
     if [ "$(stat -c %s "$want" 2>/dev/null)" != 540 ]; then echo "FAIL $case: $want is not 540 bytes"; fail=1; fi
 done
 exit $fail
