@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/audio.hpp"
+#include "platform/platform.hpp"
 #include "render/render.hpp"
 #include "state/events.hpp"
 #include "state/game.hpp"
@@ -59,17 +60,26 @@ void Timer3_Timer(Game& g) {
     SetTimerEnabled(g, g.ui.Timer3, false);
     g.Paused = kTrue;
 
-    // A game that ended in the two seconds since its boss fell has a screen over the playfield by
-    // now: the name entry, or already the title or the next game's card. A mission card would
-    // start play behind it. What shows tells, not the hit points: a boss killed in the very frame
-    // of the last hit repairs the ship after GameOver.
-    if (PlayfieldCovered(g.ui)) return;
-
-    if (g.BossDefeated == kTrue) {
+    // Shots still rising after the kill may sink the ship in these two seconds: the name entry is
+    // up by now (or already the title, or the next game's card). What shows tells, not the hit
+    // points: a boss killed in the very frame of the last hit repairs the ship after GameOver.
+    const bool nameEntryUp = g.ui.picSplash.Visible && g.ui.txtUsername.Visible;
+    if (g.BossDefeated == kTrue && (nameEntryUp || !PlayfieldCovered(g.ui))) {
+        // All six bosses fell: the ending shows even over the name entry, which its click leads
+        // back to. The game over has told the companion to close, so it starts again for the tune.
         SendMusicKeyword(g, "mission7");
+        if (nameEntryUp) {
+            StartMusicCompanion(g);
+            // Keys must not type into the box hidden behind the picture; after the click the
+            // player clicks into it, as after every ending.
+            g.ui.ActiveTextBox = kFalse;
+            g.platform->SetTextInput(false);
+        }
         g.ui.picFinal.Visible = kTrue;
         return;
     }
+    // A mission card would start play behind a screen.
+    if (PlayfieldCovered(g.ui)) return;
 
     SetTimerEnabled(g, g.ui.Timer2, true);
     g.ui.Picture1.Visible = kTrue;

@@ -196,7 +196,12 @@ std::string InvariantChecker::Count(const Look& before, const Look& now) {
         afterAWin_ = tally_.won > 0;
     }
     if (gameOver) ++tally_.lost;
-    if (endingBegan) ++tally_.won;
+    if (endingBegan) {
+        ++tally_.won;
+        // The ship sank in the two seconds after the final boss: the ending came over the name
+        // entry, and the game is won, not lost.
+        if (gameOver || gameEnded_) --tally_.lost;
+    }
     if (gameOver || endingBegan) gameEnded_ = true;
     const bool missionChange = Fired(before.timer3, now.timer3) && now.stage != before.stage;
     if (missionChange || endingBegan) {

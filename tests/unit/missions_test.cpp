@@ -9,6 +9,7 @@
 #include "missions/missions.hpp"
 #include "play/traffic.hpp"
 #include "runtime/events.hpp"
+#include "scores/scores.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -172,19 +173,39 @@ TEST_F(Missions, ABossArrivingInTheLastTwoSecondsLeavesNoBarOnTheNextMission) {
     EXPECT_EQ(g().ui.Picture4.Visible, kFalse);
 }
 
-TEST_F(Missions, AShipLostAfterTheBossFellGetsNoFurtherMission) {
-    // Game over (by a bomb or a shot still rising) before the mission change: the name entry
-    // has taken over, and play must not resume behind it.
-    for (bool finalStage : {false, true}) {
-        BossJustFell(finalStage ? "Final Stage" : "Stage 3");
-        g().BossDefeated = finalStage ? kTrue : kFalse;
+TEST_F(Missions, AShipLostAfterTheBossFellGetsNoFurtherMissionButStillItsEnding) {
+    // Game over (by a bomb or a shot still rising) before the mission change: the name entry has
+    // taken over, and play must not resume behind it. After the final boss the ending comes over
+    // it, with its music (the game over closed the companion); a name already confirmed has
+    // ranked the game, and the title stays.
+    const struct {
+        const char* stage;
+        bool confirmed, ending;
+    } cases[] = {{"Stage 3", false, false}, {"Final Stage", false, true}, {"Final Stage", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stage) + (c.confirmed ? ", name confirmed" : ""));
+        BossJustFell(c.stage);
+        g().BossDefeated = c.ending || c.confirmed ? kTrue : kFalse;
         GameOver(g());
+        if (c.confirmed) {
+            g().ui.txtUsername.Text = "Ann";
+            Label7_Click(g());
+        }
+        const int launches = t->sim->launches;
         Timer3_Timer(g());
         EXPECT_EQ(g().ui.Timer3.Enabled, kFalse);
         EXPECT_EQ(g().ui.Timer2.Enabled, kFalse);
         EXPECT_EQ(g().ui.Picture1.Visible, kFalse);
-        EXPECT_EQ(g().ui.picFinal.Visible, kFalse);
         EXPECT_EQ(g().Paused, kTrue);
-        EXPECT_EQ(g().ui.lblMission.Caption, finalStage ? "Final Stage" : "Stage 3");
+        EXPECT_EQ(g().ui.lblMission.Caption, c.confirmed ? "Stage 1" : c.stage);
+        EXPECT_EQ(g().ui.picFinal.Visible, c.ending ? kTrue : kFalse);
+        EXPECT_EQ(Keyword(), c.ending ? "\"mission7\"\r\n" : "\"close\"\r\n");
+        EXPECT_EQ(t->sim->launches, launches + (c.ending ? 1 : 0));
+        if (c.ending) {
+            // The name entry waits beneath, its box without the keyboard until the player clicks it.
+            EXPECT_EQ(g().ui.picSplash.Visible, kTrue);
+            EXPECT_EQ(g().ui.ActiveTextBox, kFalse);
+            EXPECT_FALSE(t->sim->textInput);
+        }
     }
 }
