@@ -92,8 +92,14 @@ void Timer2_Timer(Game& g) {
     } else {
         g.SubsSunk = 1;
     }
-    ui.Label1.Visible = kFalse;
-    g.Paused = kFalse;
+    // A window that is down starts no play unseen: the game waits paused, as a minimize in play
+    // leaves it.
+    if (ui.Minimized) {
+        MinimizePause(g);
+    } else {
+        ui.Label1.Visible = kFalse;
+        g.Paused = kFalse;
+    }
 }
 
 void imgHS_Click(Game& g) { ShowHighWindow(g, false); }
