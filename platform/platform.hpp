@@ -33,6 +33,8 @@ struct InputEvent {
         Activated,  // `window` became the active window
         Resized,    // the main window's size was changed from outside (no window manager kept it)
         PadPress,   // a game controller's button `pad` pressed
+        FocusLost,  // `window` lost the keyboard (told only where the settings pause on that);
+                    // Activated says where it went, when to a window of the game
     };
     Kind kind = Kind::KeyPress;
     WindowId window = WindowId::Main;

@@ -6,6 +6,7 @@
 #include "base/utf8.hpp"
 #include "platform/platform.hpp"
 #include "play/ship.hpp"
+#include "runtime/frame_loop.hpp"
 #include "runtime/screens.hpp"
 #include "scores/scores.hpp"
 #include "state/game.hpp"
@@ -127,6 +128,15 @@ void PadPress(Game& g, PadButton button) {
 
 void DispatchEvent(Game& g, const InputEvent& ev) {
     using K = InputEvent::Kind;
+    // The keyboard is the game's while either of its windows has it: a move to the high-score
+    // window is not the player turning away, a move to another program is.
+    if (ev.kind == K::Activated) g.ui.Unfocused = kFalse;
+    if (ev.kind == K::FocusLost) {
+        g.ui.Unfocused = kTrue;
+        // Play pauses as for a minimize; a screen waits for the player anyway.
+        if (!FrameLoopHeld(g)) MinimizePause(g);
+        return;
+    }
     if (ev.window == WindowId::High) {
         if (ev.kind == K::Close) {
             // Its close box only hides it.
@@ -160,7 +170,8 @@ void DispatchEvent(Game& g, const InputEvent& ev) {
             break;
         case K::Resized: Form_Resize(g); break;
         case K::PadPress: PadPress(g, ev.pad); break;
+        case K::Activated:
+        case K::FocusLost: break;
         case K::Close: Form_Unload(g);
-        case K::Activated: break;
     }
 }

@@ -92,9 +92,9 @@ void Timer2_Timer(Game& g) {
     } else {
         g.SubsSunk = 1;
     }
-    // A window that is down starts no play unseen: the game waits paused, as a minimize in play
-    // leaves it.
-    if (ui.Minimized) {
+    // A window that is down, or left for another, starts no play unseen: the game waits paused,
+    // as a minimize in play leaves it.
+    if (ui.Minimized || ui.Unfocused) {
         MinimizePause(g);
     } else {
         ui.Label1.Visible = kFalse;

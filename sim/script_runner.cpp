@@ -363,12 +363,17 @@ bool ScriptRunner::Execute(const std::string& line) {
         sim_.Push(ev);
         return true;
     }
-    if (cmd == "minimize" || cmd == "restore" || cmd == "close" || cmd == "activate") {
+    if (cmd == "minimize" || cmd == "restore" || cmd == "close" || cmd == "activate" || cmd == "unfocus") {
         InputEvent ev;
         if (cmd == "activate") {
-            if (rest != "frmHigh") Fail("unknown window " + rest);
+            // The main window, or frmHigh, comes to the front with the keyboard.
+            if (rest == "frmHigh") ev.window = WindowId::High;
+            else if (!rest.empty()) Fail("unknown window " + rest);
             ev.kind = InputEvent::Kind::Activated;
-            ev.window = WindowId::High;
+        } else if (cmd == "unfocus") {
+            // The player turns to another program: the main window loses the keyboard.
+            if (!rest.empty()) Fail(cmd + " takes no argument");
+            ev.kind = InputEvent::Kind::FocusLost;
         } else if (cmd == "close") {
             ev.kind = InputEvent::Kind::Close;
             if (rest == "frmHigh") ev.window = WindowId::High;

@@ -70,6 +70,7 @@ struct Timer {
 // The main window Form1. Members are listed in their stacking order, topmost screen first.
 struct MainWindow {
     Flag Minimized;
+    Flag Unfocused;      // another program has the keyboard (told only where that pauses play)
     Flag ActiveTextBox;  // true while txtUsername has the keyboard focus
     // Keys pressed afresh since the name entry last appeared (InputEvent::key). Auto-repeats of
     // any other key come from a key held down since play, and the name box ignores them.

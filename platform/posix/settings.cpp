@@ -69,6 +69,7 @@ bool ParseSettings(const std::string& text, Settings& out) {
             else if (key == "effects_level") ok = ReadNumber(value, 0, 100, s.effectsLevel);
             else if (key == "music_level") ok = ReadNumber(value, 0, 100, s.musicLevel);
             else if (key == "muted") ok = ReadBool(value, s.muted);
+            else if (key == "pause_on_focus_loss") ok = ReadBool(value, s.pauseOnFocusLoss);
             else s.otherLines.emplace_back(raw);
         }
         if (!ok) {
@@ -84,7 +85,8 @@ std::string FormatSettings(const Settings& s) {
     auto flag = [](bool b) { return b ? "true" : "false"; };
     std::string text = std::string(kHeader) + "\nscale=" + std::to_string(s.scale) +
                        "\nfullscreen=" + flag(s.fullscreen) + "\neffects_level=" + std::to_string(s.effectsLevel) +
-                       "\nmusic_level=" + std::to_string(s.musicLevel) + "\nmuted=" + flag(s.muted) + "\n";
+                       "\nmusic_level=" + std::to_string(s.musicLevel) + "\nmuted=" + flag(s.muted) +
+                       "\npause_on_focus_loss=" + flag(s.pauseOnFocusLoss) + "\n";
     for (const std::string& line : s.otherLines) text += line + "\n";
     return text;
 }

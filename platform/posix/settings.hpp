@@ -1,5 +1,5 @@
-// The player's settings (scale, fullscreen, sound levels, mute): a few key=value lines in the
-// user's config folder, read at start and replaced whole at each change.
+// The player's settings (scale, fullscreen, sound levels, mute, the pause on focus loss): a few
+// key=value lines in the user's config folder, read at start and replaced whole at each change.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@ struct Settings {
     int effectsLevel = 100;  // 0..100
     int musicLevel = 100;    // 0..100
     bool muted = false;
+    bool pauseOnFocusLoss = true;  // play pauses when the window loses the keyboard focus
     // Lines this version does not know (a later version's keys, the player's comments), written
     // back as they were.
     std::vector<std::string> otherLines;

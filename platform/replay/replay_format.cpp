@@ -122,7 +122,7 @@ bool ReadEvent(In& in, int64_t tick, RecordedEvent& out) {
     uint8_t pad = in.Byte();
     if (in.Bad()) return false;
     auto fits = [](int64_t v) { return v >= -(int64_t{1} << 30) && v <= (int64_t{1} << 30); };
-    if (kind > static_cast<uint8_t>(InputEvent::Kind::PadPress) || window > static_cast<uint8_t>(WindowId::High) ||
+    if (kind > static_cast<uint8_t>(InputEvent::Kind::FocusLost) || window > static_cast<uint8_t>(WindowId::High) ||
         edit > static_cast<uint8_t>(EditKey::Delete) || repeat > 1 || pad > static_cast<uint8_t>(PadButton::Start) ||
         !fits(code) || !fits(key) || !fits(x) || !fits(y) || step < -kTickLimit || step > kTickLimit) {
         in.Fail(at, "an event that cannot be");

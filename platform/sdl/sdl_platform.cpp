@@ -583,6 +583,16 @@ void SdlPlatform::Translate(const SDL_Event& e) {
                     ev.kind = K::Activated;
                     pending_.push_back(ev);
                     break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Play pauses when the player turns to another window, unless the settings say
+                    // not. A window the game hides (the high-score window's close box) gives the
+                    // keyboard up by itself: no one turned away.
+                    if (settings_.pauseOnFocusLoss &&
+                        (SDL_GetWindowFlags(SDL_GetWindowFromID(e.window.windowID)) & SDL_WINDOW_SHOWN)) {
+                        ev.kind = K::FocusLost;
+                        pending_.push_back(ev);
+                    }
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     // The texture still holds the last finished image.
                     Draw(ev.window == WindowId::High ? high_ : main_);

@@ -193,6 +193,41 @@ TEST_F(SdlPlatformTest, CloseEventsNameTheirWindow) {
     }
 }
 
+// A window losing the keyboard comes to the game where the settings pause on it; where the
+// keyboard went, if to one of the game's windows, comes as Activated. A hidden window's loss is
+// none: the game hid it.
+TEST_F(SdlPlatformTest, AFocusLossComesWhereTheSettingsPauseOnIt) {
+    using K = InputEvent::Kind;
+    platform->ShowHighWindow(true, false);
+    for (bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "pause_on_focus_loss=true" : "pause_on_focus_loss=false");
+        settings.pauseOnFocusLoss = pause;
+        platform->UseSettings(settings, "");
+        Drain();
+        WindowEvent(WindowId::Main, SDL_WINDOWEVENT_FOCUS_LOST);
+        WindowEvent(WindowId::High, SDL_WINDOWEVENT_FOCUS_GAINED);
+        WindowEvent(WindowId::High, SDL_WINDOWEVENT_FOCUS_LOST);
+        WindowEvent(WindowId::Main, SDL_WINDOWEVENT_FOCUS_GAINED);
+        std::vector<InputEvent> got = Drain();
+        std::vector<std::pair<K, WindowId>> want = {{K::FocusLost, WindowId::Main},
+                                                    {K::Activated, WindowId::High},
+                                                    {K::FocusLost, WindowId::High},
+                                                    {K::Activated, WindowId::Main}};
+        if (!pause) std::erase_if(want, [](const auto& w) { return w.first == K::FocusLost; });
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].kind, want[i].first) << i;
+            EXPECT_EQ(got[i].window, want[i].second) << i;
+        }
+    }
+    settings.pauseOnFocusLoss = true;
+    platform->UseSettings(settings, "");
+    platform->ShowHighWindow(false, false);
+    Drain();
+    WindowEvent(WindowId::High, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(Drain().empty());
+}
+
 // Clicks reach the game pixel drawn under them, at the window's scale and on the whole screen, where
 // one on the black border reaches nothing; F11 and Alt+Enter switch, and reach the game as no key.
 TEST_F(ScaledPlatformTest, ClicksLandOnWhatIsDrawnUnderThemInAWindowAndOnTheWholeScreen) {

@@ -18,6 +18,7 @@ Settings Chosen() {
     s.effectsLevel = 40;
     s.musicLevel = 0;
     s.muted = true;
+    s.pauseOnFocusLoss = false;
     return s;
 }
 
