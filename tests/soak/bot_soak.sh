@@ -4,10 +4,12 @@
 # to release it, or not held and yet running no frames, ends the run. Phases of plain play (long
 # boss fights, lost games) alternate with phases where a boss with one hit point left is brought on
 # every five seconds and the ship kept whole, so that missions, and whole games, are won after
-# earlier games. Then a second run on the same folder must read back from data.dat exactly the
-# table the first run ended with: no ranked score is lost. The run is recorded, and its replay,
-# every frame checked again, must end in the same state. Files planted in the game's folder hold
-# nothing up and get nothing written through.
+# earlier games. Now and then the window loses the keyboard or is minimized for a while, on
+# whatever screen shows: play pauses, and the bot resumes it as a player would, with Esc. Then a
+# second run on the same folder must read back from data.dat exactly the table the first run ended
+# with: no ranked score is lost. The run is recorded, and its replay, every frame checked again,
+# must end in the same state. Files planted in the game's folder hold nothing up and get nothing
+# written through.
 # usage: bot_soak.sh GAME_DIR SECONDS [SEED]
 set -u
 sim=$1/tidebreaker-sim
@@ -44,7 +46,13 @@ final=$(printf '%s\n' "print Companion StageNumber Tick Frames Score ShipX ShipL
             printf '%s\n' "set BossActive -1" "set BossMaxLife 12" "set BossLife 1" "set BossY 200" \
                 "set BossTargetY 200" "set ShipLife 20"
         fi
-        echo "wait 5000"
+        if [ $((t % 35)) = 10 ]; then
+            printf '%s\n' "unfocus" "wait 400" "activate" "wait 4600"
+        elif [ $((t % 45)) = 20 ]; then
+            printf '%s\n' "minimize" "wait 2500" "restore" "wait 2500"
+        else
+            echo "wait 5000"
+        fi
     done
     echo "$final"
 } > "$work/soak.scn"
