@@ -82,6 +82,8 @@ public:
             fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
         }
     }
+    // True while the game's end is open: a level may still come.
+    bool Open() const { return fd_ >= 0; }
     // Waits up to `ms` for news; the latest level told (0..100), or -1 when nothing new came.
     int Wait(int ms) {
         if (fd_ < 0) {
@@ -191,22 +193,29 @@ int main(int argc, char** argv) {
             // Opened paused: the player needs the device's rate before it can play.
             player = std::make_unique<synth::Player>(have.freq);
             if (tune >= 0) player->Request(tune);
-            // The level the game told at our start (muted, perhaps) holds from the first sample.
-            int level = levels.Wait(0);
-            if (level >= 0) player->SetLevel(static_cast<float>(level) / 100.0f);
-            SDL_LockAudioDevice(device);
-            current = player.get();
-            SDL_UnlockAudioDevice(device);
-            SDL_PauseAudioDevice(device, 0);
         }
     }
     if (device == 0) std::fprintf(stderr, "mp: no sound device (%s); the music stays silent\n", SDL_GetError());
 
+    // The device stays paused until the game has told its level (muted, perhaps), so the first
+    // note already sounds at that level, however late the line comes. Without a game on the
+    // other end, or once it closed its end untold, the music plays at full level.
+    bool playing = false;
+    auto playOnceTold = [&](int level) {
+        if (level >= 0 && player) player->SetLevel(static_cast<float>(level) / 100.0f);
+        if (playing || device == 0 || (level < 0 && levels.Open())) return;
+        SDL_LockAudioDevice(device);
+        current = player.get();
+        SDL_UnlockAudioDevice(device);
+        SDL_PauseAudioDevice(device, 0);
+        playing = true;
+    };
+    playOnceTold(levels.Wait(0));
+
     // Poll the keyword file ten times a second, and hear the level in between; the audio thread
     // does all the work.
     while (!gStop) {
-        int level = levels.Wait(100);
-        if (level >= 0 && player) player->SetLevel(static_cast<float>(level) / 100.0f);
+        playOnceTold(levels.Wait(100));
         if (gStop || getppid() != parent) break;
         KeywordFile now = ReadKeywordFile(path);
         if (now == seen) continue;
@@ -218,8 +227,10 @@ int main(int argc, char** argv) {
     }
 
     if (device != 0) {
-        player->Close();
-        for (int waited = 0; waited < 600 && !player->Silent(); waited += 10) SleepMs(10);
+        if (playing) {
+            player->Close();
+            for (int waited = 0; waited < 600 && !player->Silent(); waited += 10) SleepMs(10);
+        }
         SDL_CloseAudioDevice(device);
     }
     // Closing the sound libraries may complain as their opening did.
