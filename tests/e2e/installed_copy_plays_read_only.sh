@@ -7,6 +7,7 @@
 # name lands in the player's data folder,
 # the keyword file and the lock live in the player's runtime folder, nothing is written into the
 # installed copy, and closing the window leaves no process of the game behind.
+E2E_BUDGET=585  # CTest gives this test 600 s
 source "$(dirname "$0")/lib/e2e.bash"
 for tool in pulseaudio:pulseaudio pactl:pulseaudio-utils parec:pulseaudio-utils cmake:cmake od:coreutils; do
     command -v "${tool%%:*}" >/dev/null || { fail "needs ${tool%%:*} (Debian package ${tool#*:}); scripts/install-deps installs it"; exit 1; }

@@ -30,15 +30,6 @@ differs card play1 || fail "the playfield did not follow the mission card"
 companion=$(pgrep -P "$GAME_PID" -x mp)
 [ -n "$companion" ] && PIDS+=($companion) || fail "no music companion under the game"
 
-# The ship's own rows, y 104..117 of the playfield (one pixel of border further in the window):
-# the mean x of what differs there from the mission's background is where the ship stands, whatever
-# planes and bombs do around it.
-ship_x() {
-    paste -d' ' \
-        <(convert "$OUT_DIR/$1.png" -alpha off -crop 398x14+1+105 +repage -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]\{6\}') \
-        <(convert "$PROG/assets/pictures/mission1.png" -alpha off -crop 398x14+0+104 +repage -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]\{6\}') |
-        awk '$1 != $2 { s += (NR - 1) % 398; n++ } END { print n ? int(s / n) : -1 }'
-}
 xdotool keydown --window "$WIN" Right
 sleep 1.2
 xdotool keyup --window "$WIN" Right

@@ -12,6 +12,11 @@ XVFB_PIDS=()
 
 fail() { echo "FAIL: $*"; FAILED=1; }
 
+# Seconds since the test began, to the millisecond: every wait runs against this clock, never a
+# count of rounds, as each round's own commands (import, convert) slow down with the machine.
+T0=$EPOCHREALTIME
+now() { awk -v a="$T0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'; }
+
 # Each tool with the Debian package that brings it; scripts/install-deps installs them all.
 missing=()
 for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xwininfo:x11-utils xprop:x11-utils import:imagemagick \
@@ -65,14 +70,31 @@ stop_processes() {  # PID...: ends them and what runs below them; SIGKILL for wh
     return 0
 }
 
+# The whole screen as the test ends, when it failed: what the player would have seen.
+last_screen() {
+    [ -n "${DISPLAY:-}" ] && [ ${#XVFB_PIDS[@]} -gt 0 ] || return 0
+    timeout 10 import -window root "$OUT_DIR/at-the-end.png" 2>/dev/null
+}
+
 cleanup() {
+    [ -n "${WATCHDOG:-}" ] && stop_processes "$WATCHDOG"
+    [ "$FAILED" = 0 ] || last_screen
     stop_processes "${PIDS[@]}"
     stop_processes "${XVFB_PIDS[@]}"
-    if [ "$FAILED" = 0 ]; then rm -rf "$OUT_DIR"; else echo "screenshots kept in $OUT_DIR"; fi
+    if [ "$FAILED" = 0 ]; then
+        rm -rf "$OUT_DIR"
+    else
+        echo "failed at $(now) s; the game's log and the screenshots are kept in $OUT_DIR"
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+trap 'FAILED=1; exit 1' INT HUP
+# CTest kills a test that outlives its timeout outright, leaving nothing behind: the test ends
+# itself a little before, keeping what it saw. E2E_BUDGET (seconds) is set below CTest's TIMEOUT.
+trap 'fail "ran out of its ${E2E_BUDGET:-165} s at $(now) s"; exit 1' TERM
+{ sleep "${E2E_BUDGET:-165}" && kill -TERM $$; } >/dev/null 2>&1 &
+WATCHDOG=$!
 
 # An X server of our own on a 1024 x 768 screen (SCREEN_SIZE may say another, as 1920x1080).
 # FONT_PATH (optional) gives its core fonts, for example "built-ins" for none beyond the server's
@@ -124,20 +146,40 @@ start_game() {  # [ARG...]: starts the game in the background; sets GAME_PID
     GAME_PID=$STARTED
 }
 
+# Polls COMMAND until it succeeds or SECONDS have passed on the clock. On giving up it says which
+# wait it was, after how long, and keeps the screen as it was then (gave-up-N.png); the caller's
+# fail says what that means for the game.
+GAVE_UP=0
+wait_for() {  # WHAT SECONDS COMMAND...
+    local what=$1 secs=$2 start=$EPOCHREALTIME
+    shift 2
+    while :; do
+        "$@" && return 0
+        awk -v a="$start" -v b="$EPOCHREALTIME" -v s="$secs" 'BEGIN { exit !(b - a >= s) }' && break
+        sleep 0.1
+    done
+    GAVE_UP=$((GAVE_UP + 1))
+    echo "gave up waiting for $what after $secs s (at $(now) s of the test); screen in gave-up-$GAVE_UP.png"
+    timeout 10 import -window root "$OUT_DIR/gave-up-$GAVE_UP.png" 2>/dev/null
+    return 1
+}
+
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 process_windows() {  # PID: the windows the process itself made (its _NET_WM_PID), shown or not
     xdotool search --pid "$1" 2>/dev/null
 }
 
-wait_window() {  # sets WIN to the game's own shown window; false when none shows in 30 s
+shown_window() {  # sets WIN to the game's own shown window, if it has one
     local w
-    for _ in $(seq 600); do
-        for w in $(process_windows "$GAME_PID"); do
-            viewable "$w" && { WIN=$w; return 0; }
-        done
-        sleep 0.05
+    for w in $(process_windows "$GAME_PID"); do
+        viewable "$w" && { WIN=$w; return 0; }
     done
+    return 1
+}
+
+wait_window() {  # sets WIN to the game's own shown window; false when none shows in 30 s
+    wait_for "the game's window to show" 30 shown_window && return 0
     # What a failing run saw, for diagnosis.
     { echo "DISPLAY=$DISPLAY"; ps -o pid,stat,etime,cmd -p "$GAME_PID" "${XVFB_PIDS[@]}"; } >"$OUT_DIR/no-window.txt" 2>&1
     return 1
@@ -152,15 +194,18 @@ pixel() {  # X Y: the window's pixel as #RRGGBB
     timeout 5 import -window "$WIN" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
 }
 
+pixel_is() {  # X Y WANT|!WANT: the pixel is (or, with !, is not) WANT; LAST_PIXEL holds what it was
+    LAST_PIXEL=$(pixel "$1" "$2")
+    if [ "${3:0:1}" = "!" ]; then
+        [ -n "$LAST_PIXEL" ] && [ "$LAST_PIXEL" != "${3:1}" ]
+    else
+        [ "$LAST_PIXEL" = "$3" ]
+    fi
+}
+
 wait_pixel() {  # X Y WANT|!WANT SECONDS: polls until the pixel is (or, with !, is not) WANT
-    local want=$3 neg=0 p
-    [ "${want:0:1}" = "!" ] && { neg=1; want=${want:1}; }
-    for _ in $(seq $(($4 * 10))); do
-        p=$(pixel "$1" "$2")
-        if [ "$neg" = 0 ] && [ "$p" = "$want" ]; then return 0; fi
-        if [ "$neg" = 1 ] && [ -n "$p" ] && [ "$p" != "$want" ]; then return 0; fi
-        sleep 0.1
-    done
+    wait_for "pixel ($1, $2) to be ${3/!/other than }" "$4" pixel_is "$1" "$2" "$3" && return 0
+    echo "  pixel ($1, $2) was last ${LAST_PIXEL:-unreadable}"
     return 1
 }
 
@@ -170,15 +215,35 @@ differs() {  # A B: true when the two screenshots differ in some pixel
     [ "${n%% *}" != "0" ]
 }
 
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
 wait_exit() {  # PID SECONDS: sets EXIT_STATUS, false on timeout
-    local pid=$1 secs=$2
-    for _ in $(seq $((secs * 20))); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            EXIT_STATUS=$?
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
+    wait_for "process $1 to end" "$2" ended "$1" || return 1
+    wait "$1"
+    EXIT_STATUS=$?
+    return 0
+}
+
+# The ship's own rows, y 104..117 of the playfield at scale 1 (one pixel of border further in the
+# window): the mean x of what differs there from the first mission's background is where the ship
+# stands, whatever planes and bombs do around it; -1 when nothing differs.
+ship_x() {  # SHOT
+    paste -d' ' \
+        <(convert "$OUT_DIR/$1.png" -alpha off -crop 398x14+1+105 +repage -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]\{6\}') \
+        <(convert "$PROG/assets/pictures/mission1.png" -alpha off -crop 398x14+0+104 +repage -depth 8 txt:- | tail -n +2 | grep -o '#[0-9A-F]\{6\}') |
+        awk '$1 != $2 { s += (NR - 1) % 398; n++ } END { print n ? int(s / n) : -1 }'
+}
+ship_shown() {  # SHOT [FROM TO]: a new screenshot shows the ship (between x FROM and TO); sets SHIP_X
+    shot "$1" || return 1
+    SHIP_X=$(ship_x "$1")
+    [ "$SHIP_X" -ge "${2:-0}" ] && [ "$SHIP_X" -le "${3:-400}" ]
+}
+# "PAUSE" stands in black at the centre message's place, (106, 152) at scale 1: the share of dark
+# pixels there (nothing there is dark in play).
+dark_share() { convert "$OUT_DIR/$1.png" -crop 80x24+106+152 +repage -colorspace gray -threshold 6% -negate -format '%[fx:mean]' info:; }
+pause_shown() {  # SHOT: a new screenshot shows PAUSE
+    shot "$1" && awk -v p="$(dark_share "$1")" 'BEGIN { exit !(p > 0.08) }'
+}
+changed_since() {  # BEFORE SHOT: a new screenshot differs from the one taken before
+    shot "$2" && differs "$1" "$2"
 }
