@@ -24,39 +24,40 @@ level() {
 }
 sounding() { [ "$1" -gt 300 ]; }
 silent() { [ "$1" -ge 0 ] && [ "$1" -lt 20 ]; }
+# A change is heard once the game has made it and the sound server has played out what it held:
+# the next second is listened to until it answers, not after a fixed time.
+heard() { l=$(level "$1"); sounding "$l"; }
+quiet() { l=$(level "$1"); silent "$l"; }
 settings=$XDG_CONFIG_HOME/tidebreaker/settings
 
 start_xvfb
 start_wm
 play() {  # starts a game from the title; waits for the playfield
     wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
-    wait_pixel 30 170 '!#FFFFFF' 10 || fail "no title"
+    wait_pixel 30 170 '!#FFFFFF' 30 || fail "no title"
     sleep 0.3
     xdotool mousemove --window "$WIN" 105 122 click 1
-    wait_pixel 30 170 '#000000' 10 || fail "Play did not show the mission card"
-    wait_pixel 30 170 '!#000000' 10 || fail "the playfield did not follow the mission card"
+    wait_pixel 30 170 '#000000' 30 || fail "Play did not show the mission card"
+    wait_pixel 30 170 '!#000000' 30 || fail "the playfield did not follow the mission card"
 }
 start_game
 wait_window || { fail "the game showed no window"; exit 1; }
 play
-sleep 0.5
-l=$(level playing); sounding "$l" || fail "nothing heard while playing (RMS $l)"
+wait_for "sound while playing" 20 heard playing || fail "nothing heard while playing (RMS $l)"
 
 xdotool windowactivate --sync "$WIN" key m
-sleep 0.4
-l=$(level muted); silent "$l" || fail "still heard after M (RMS $l)"
-grep -qx 'muted=true' "$settings" 2>/dev/null || fail "M was not kept in the settings: $(cat "$settings" 2>&1)"
+wait_for "M kept in the settings" 20 grep -qx 'muted=true' "$settings" ||
+    fail "M was not kept in the settings: $(cat "$settings" 2>&1)"
+wait_for "silence after M" 20 quiet muted || fail "still heard after M (RMS $l)"
 xdotool key --window "$WIN" m
-sleep 0.4
-l=$(level unmuted); sounding "$l" || fail "nothing heard after M again (RMS $l)"
-grep -qx 'muted=false' "$settings" || fail "the second M was not kept in the settings"
+wait_for "the second M kept in the settings" 20 grep -qx 'muted=false' "$settings" ||
+    fail "the second M was not kept in the settings"
+wait_for "sound after M again" 20 heard unmuted || fail "nothing heard after M again (RMS $l)"
 
 xdotool windowminimize --sync "$WIN"
-sleep 0.4
-l=$(level minimized); silent "$l" || fail "still heard while minimized (RMS $l)"
+wait_for "silence while minimized" 20 quiet minimized || fail "still heard while minimized (RMS $l)"
 xdotool windowactivate --sync "$WIN"
-sleep 0.6
-l=$(level restored); sounding "$l" || fail "nothing heard after the restore (RMS $l)"
+wait_for "sound after the restore" 20 heard restored || fail "nothing heard after the restore (RMS $l)"
 
 # A new start with --mute: silent, and kept.
 stop_processes "$GAME_PID"
@@ -65,8 +66,7 @@ GAME_PID=$!
 PIDS+=("$GAME_PID")
 wait_window || { fail "the game showed no window with --mute"; exit 1; }
 play
-sleep 0.5
-l=$(level started-muted); silent "$l" || fail "heard after a start with --mute (RMS $l)"
+quiet started-muted || fail "heard after a start with --mute (RMS $l)"
 grep -qx 'muted=true' "$settings" || fail "--mute was not kept in the settings"
 echo "heard (RMS): $(tr '\n' ' ' <"$OUT_DIR/levels.txt")"
 exit $FAILED

@@ -239,10 +239,11 @@ ship_shown() {  # SHOT [FROM TO]: a new screenshot shows the ship (between x FRO
     [ "$SHIP_X" -ge "${2:-0}" ] && [ "$SHIP_X" -le "${3:-400}" ]
 }
 # "PAUSE" stands in black at the centre message's place, (106, 152) at scale 1: the share of dark
-# pixels there (nothing there is dark in play).
+# pixels there (nothing there is dark in play; about a fifth with PAUSE; all of it in a window not
+# drawn yet).
 dark_share() { convert "$OUT_DIR/$1.png" -crop 80x24+106+152 +repage -colorspace gray -threshold 6% -negate -format '%[fx:mean]' info:; }
 pause_shown() {  # SHOT: a new screenshot shows PAUSE
-    shot "$1" && awk -v p="$(dark_share "$1")" 'BEGIN { exit !(p > 0.08) }'
+    shot "$1" && awk -v p="$(dark_share "$1")" 'BEGIN { exit !(p > 0.08 && p < 0.6) }'
 }
 changed_since() {  # BEFORE SHOT: a new screenshot differs from the one taken before
     shot "$2" && differs "$1" "$2"
