@@ -21,8 +21,20 @@ function check(ok, message) { if (!ok) fail(message); return ok; }
 
 const cleanups = [];
 function onExit(f) { cleanups.push(f); }
+const pages = [];  // every page opened, for the pictures kept when the test fails
+const started = Date.now();
+const since = () => ((Date.now() - started) / 1000).toFixed(1);
+
+// Each page's picture as the test ends, when it failed.
+async function keepPictures() {
+  for (let i = 0; i < pages.length; i++) {
+    try { await pages[i].screenshot({ path: path.join(outDir, `at-the-end-${i + 1}.png`), timeout: 10000 }); } catch (e) { /* closed */ }
+  }
+}
 
 // Runs `body`, then ends everything it started, whatever happened; the test's status is its fails.
+// CTest kills a test outright at its timeout, so the test gives up a little before on its own
+// (WEB_BUDGET seconds, below CTest's 300) and keeps what it saw.
 async function run(body) {
   if (!fs.existsSync(path.join(webDir || '', 'index.html'))) {
     console.log('FAIL: no page in ' + webDir + ': make web builds it');
@@ -30,16 +42,42 @@ async function run(body) {
   }
   fs.mkdirSync(outDir, { recursive: true });
   let status = 0;
+  const budget = Number(process.env.WEB_BUDGET || 280);
+  let timer;
+  const outOfTime = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`ran out of its ${budget} s`)), budget * 1000);
+  });
   try {
-    await body();
+    await Promise.race([body(), outOfTime]);
   } catch (e) {
     console.log('FAIL: ' + (e && e.stack ? e.stack : e));
     status = 1;
+  }
+  clearTimeout(timer);
+  if (status || failed) {
+    await keepPictures();
+    console.log(`failed at ${since()} s; the console logs and the pictures are kept in ${outDir}`);
   }
   for (const f of cleanups.reverse()) {
     try { await f(); } catch (e) { /* ended already */ }
   }
   process.exit(status || (failed ? 1 : 0));
+}
+
+// Polls `ready` until it is true or `seconds` have passed. On giving up it says which wait it was,
+// after how long, and keeps the page's picture (gave-up-N.png); the caller says what that means.
+let gaveUp = 0;
+async function waitFor(page, what, seconds, ready) {
+  const start = Date.now();
+  for (;;) {
+    if (await ready()) return true;
+    if (Date.now() - start >= seconds * 1000) break;
+    await page.waitForTimeout(50);
+  }
+  gaveUp++;
+  console.log(`gave up waiting for ${what} after ${seconds} s (at ${since()} s of the test); picture in gave-up-${gaveUp}.png`);
+  try { await page.screenshot({ path: path.join(outDir, `gave-up-${gaveUp}.png`), timeout: 10000 }); } catch (e) { /* closed */ }
+  return false;
 }
 
 // The page's folder served by Python's web server on a free port of 127.0.0.1.
@@ -76,6 +114,7 @@ async function browser(extraArgs = []) {
 // A page of the game, its console kept in OUT_DIR/NAME.console.txt.
 async function open(context, url, name) {
   const page = await context.newPage();
+  pages.push(page);
   const log = fs.createWriteStream(path.join(outDir, name + '.console.txt'));
   page.on('console', (m) => log.write(m.type() + ': ' + m.text() + '\n'));
   page.on('pageerror', (e) => log.write('pageerror: ' + e.message + '\n'));
@@ -86,7 +125,12 @@ async function open(context, url, name) {
 
 async function state(page) { return page.evaluate(() => document.body.dataset.state); }
 async function waitState(page, want, seconds = 30) {
-  await page.waitForFunction((w) => document.body.dataset.state === w, want, { timeout: seconds * 1000 });
+  try {
+    await page.waitForFunction((w) => document.body.dataset.state === w, want, { timeout: seconds * 1000 });
+  } catch (e) {
+    const now = await state(page).catch(() => '?');
+    throw new Error(`gave up waiting for the page's state "${want}" after ${seconds} s (at ${since()} s; it is "${now}")`);
+  }
 }
 
 // The canvas as its 400 x 360 pixels, '#RRGGBB' at (x, y).
@@ -99,13 +143,11 @@ async function pixel(page, x, y) {
 async function waitPixel(page, x, y, want, seconds) {
   const not = want.startsWith('!');
   const colour = not ? want.slice(1) : want;
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const p = await pixel(page, x, y);
-    if ((p === colour) !== not) return true;
-    await page.waitForTimeout(50);
-  }
-  return false;
+  let p = '';
+  const ok = await waitFor(page, `pixel (${x}, ${y}) to be ${not ? 'other than ' : ''}${colour}`, seconds,
+    async () => ((p = await pixel(page, x, y)) === colour) !== not);
+  if (!ok) console.log(`  pixel (${x}, ${y}) was last ${p}`);
+  return ok;
 }
 
 // The canvas as a PNG file in OUT_DIR, as the page holds it (not as the screen scales it).
@@ -146,5 +188,5 @@ function simulate(args, name) {
 
 module.exports = {
   W, H, AT, webDir, sim, outDir, sourceDir, fail, check, run, serve, browser, open, state, waitState, pixel,
-  waitPixel, shot, differing, screenPoint, click, simulate, onExit,
+  waitFor, waitPixel, shot, differing, screenPoint, click, simulate, onExit,
 };

@@ -88,48 +88,50 @@ t.run(async () => {
   t.check(await audioState(page) === 'running', 'the sound did not start with the first click: ' + await audioState(page));
   await page.waitForTimeout(300);
 
-  // Left steers the ship along the surface; the space bar sends a charge below it.
+  // Left steers the ship along the surface; the space bar sends a charge below it. Each waits for
+  // what it should bring about, as long as a busy machine takes, not for a fixed time.
   await snap(page, 'before');
   await page.keyboard.down('ArrowLeft');
-  await page.waitForTimeout(800);
+  let moved = 0;
+  await t.waitFor(page, 'the ship to move under Left', 15, async () => {
+    await snap(page, 'steered');
+    return (moved = await changed(page, 'before', 'steered', 0, 96, 400, 122)) > 200;
+  });
   await page.keyboard.up('ArrowLeft');
-  await snap(page, 'steered');
-  const moved = await changed(page, 'before', 'steered', 0, 96, 400, 122);
   t.check(moved > 200, `the ship did not move under Left (${moved} pixels of its row changed)`);
+  await snap(page, 'steered');
   await page.keyboard.press('Space');
-  await page.waitForTimeout(400);
-  await snap(page, 'charged');
-  const sank = await changed(page, 'steered', 'charged', 0, 122, 400, 330);
+  let sank = 0;
+  await t.waitFor(page, 'a charge to go down after Space', 15, async () => {
+    await snap(page, 'charged');
+    return (sank = await changed(page, 'steered', 'charged', 0, 122, 400, 330)) > 20;
+  });
   t.check(sank > 20, `no charge went down after Space (${sank} pixels changed under the surface)`);
 
   // Esc pauses and resumes; a hidden tab pauses as a minimized window does, and stays paused.
+  const paused = async (what) => await t.waitFor(page, 'PAUSE after ' + what, 15, () => pauseShown(page)) && await frozen(page);
+  const resumed = (what) => t.waitFor(page, 'the game to move after ' + what, 15, async () => !await frozen(page, 300));
   await page.keyboard.press('Escape');
-  await page.waitForTimeout(300);
-  t.check(await pauseShown(page) && await frozen(page), 'Esc did not pause the game');
+  t.check(await paused('Esc'), 'Esc did not pause the game');
   await page.keyboard.press('Escape');
-  await page.waitForTimeout(300);
-  t.check(!await frozen(page), 'Esc did not resume the game');
+  t.check(await resumed('Esc'), 'Esc did not resume the game');
   await setHidden(page, true);
   await page.waitForTimeout(400);
   await setHidden(page, false);
-  await page.waitForTimeout(300);
-  t.check(await pauseShown(page) && await frozen(page), 'a hidden tab did not pause the game');
+  t.check(await paused('the tab was hidden'), 'a hidden tab did not pause the game');
   await page.keyboard.press('Escape');
-  await page.waitForTimeout(300);
-  t.check(!await frozen(page), 'Esc did not resume the game after the tab came back');
+  t.check(await resumed('Esc, the tab back'), 'Esc did not resume the game after the tab came back');
 
-  // Standing still under the bombs, the space bar held, until the name entry.
+  // Standing still under the bombs, the space bar held, until the name entry (twice seen, 300 ms
+  // apart: the entry stands, a flash does not).
   await page.keyboard.down('Space');
-  let over = false;
-  for (let i = 0; i < 240 && !over; i++) {
-    if (await nameEntry(page)) {
-      await page.waitForTimeout(300);
-      over = await nameEntry(page);
-    }
-    if (!over) await page.waitForTimeout(500);
-  }
+  const over = await t.waitFor(page, 'the name entry after a game under the bombs', 180, async () => {
+    if (!await nameEntry(page)) return false;
+    await page.waitForTimeout(300);
+    return nameEntry(page);
+  });
   await page.keyboard.up('Space');
-  if (!t.check(over, 'the game did not end within two minutes')) return;
+  if (!t.check(over, 'the game did not end within three minutes')) return;
   await page.waitForTimeout(500);
   await page.keyboard.type('Web', { delay: 50 });
   await page.keyboard.press('Enter');
