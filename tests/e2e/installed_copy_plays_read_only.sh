@@ -52,11 +52,11 @@ GAME_PID=$!
 PIDS+=("$GAME_PID")
 wait_window || { fail "the installed game showed no window: $(cat "$OUT_DIR/game.log")"; exit 1; }
 wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
-wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+wait_pixel 30 170 '!#FFFFFF' 30 || fail "the title did not replace the splash"
 sleep 0.3
 
 xdotool mousemove --window "$WIN" 120 166 click 1
-for _ in $(seq 50); do [ -s "$home/opened" ] && break; sleep 0.1; done
+wait_for "the page opener" 20 test -s "$home/opened"
 [ "$(cat "$home/opened" 2>/dev/null)" = "$prefix/share/tidebreaker/page/index.html" ] && [ -f "$prefix/share/tidebreaker/page/index.html" ] ||
     fail "Website did not open the installed page: '$(cat "$home/opened" 2>/dev/null)'"
 sleep 0.5
@@ -75,10 +75,10 @@ games=0
 while [ "$games" -lt 4 ]; do
     games=$((games + 1))
     xdotool mousemove --window "$WIN" 105 122 click 1
-    wait_pixel 30 170 '#000000' 10 || { fail "Play did not show the mission card"; break; }
+    wait_pixel 30 170 '#000000' 30 || { fail "Play did not show the mission card"; break; }
     companion=
-    for _ in $(seq 50); do companion=$(pgrep -P "$GAME_PID" -x mp) && break; sleep 0.1; done
-    [ -n "$companion" ] || { fail "no music companion under the game"; break; }
+    companion_up() { companion=$(pgrep -P "$GAME_PID" -x mp); }
+    wait_for "the music companion" 20 companion_up || { fail "no music companion under the game"; break; }
     PIDS+=("$companion")
     if [ "$games" = 1 ]; then
         [ "$(tr '\0' ' ' <"/proc/$companion/cmdline")" = "$prefix/lib/tidebreaker/sound/mp $run/tidebreaker/setup.txt " ] ||
@@ -86,13 +86,12 @@ while [ "$games" -lt 4 ]; do
         [ "$(keyword)" = ' " m i s s i o n 1 " \r \n' ] || fail "the keyword file holds '$(keyword)', not \"mission1\" CR LF"
         # The companion's own stream, recorded from the sound server: the mission's tune, not silence.
         stream=
-        for _ in $(seq 50); do
+        stream_up() {
             stream=$("${player[@]}" pactl list sink-inputs 2>/dev/null |
                 awk -v pid="\"$companion\"" '/^Sink Input #/ { n = substr($3, 2) } $1 == "application.process.id" && $3 == pid { print n }')
-            [ -n "$stream" ] && break
-            sleep 0.1
-        done
-        if [ -z "$stream" ]; then
+            [ -n "$stream" ]
+        }
+        if ! wait_for "the companion's stream on the sound server" 20 stream_up; then
             fail "the companion plays no stream on the sound server: $(cat "$OUT_DIR/game.log")"
         else
             "${player[@]}" timeout 2 parec --monitor-stream="$stream" --raw --format=s16le --rate=8000 --channels=1 >"$OUT_DIR/music.raw"
@@ -101,25 +100,28 @@ while [ "$games" -lt 4 ]; do
             [ "$level" -gt 300 ] || fail "the companion's music is silent (RMS $level)"
         fi
     fi
-    wait_pixel 30 170 '!#000000' 10 || { fail "the playfield did not follow the mission card"; break; }
+    wait_pixel 30 170 '!#000000' 30 || { fail "the playfield did not follow the mission card"; break; }
     xdotool keydown --window "$WIN" space
+    # Twice seen 0.3 s apart: the name entry stands, a flash does not.
+    game_over() { name_entry && sleep 0.3 && name_entry; }
     over=0
-    for _ in $(seq 240); do name_entry && sleep 0.3 && name_entry && { over=1; break; }; sleep 0.5; done
+    wait_for "the name entry after game $games" 150 game_over && over=1
     xdotool keyup --window "$WIN" space
     [ "$over" = 1 ] || { fail "the game did not end within two minutes"; shot no-game-over; break; }
     [ "$(keyword)" = ' " c l o s e " \r \n' ] || fail "the keyword file holds '$(keyword)' after the game over"
-    for _ in $(seq 20); do running "$companion" || break; sleep 0.1; done
-    running "$companion" && fail "the companion plays on after the game over"
+    companion_gone() { ! running "$companion"; }
+    wait_for "the companion to end after the game over" 10 companion_gone ||
+        fail "the companion plays on after the game over"
     sleep 0.5
     xdotool type --window "$WIN" --delay 50 Sailor
     xdotool key --window "$WIN" Return
-    sleep 1
+    # The table is saved before the title comes back.
+    wait_pixel 30 170 '!#FFFFFF' 30 || { fail "the title did not follow the name entry"; break; }
     shot "after-game-$games"
     # The first record of the table: the name's length, then the name.
     if [ "$(head -c 8 "$data" 2>/dev/null | od -An -tx1 | tr -d ' ')" = 06005361696c6f72 ]; then break; fi
     [ -s "$data" ] && fail "data.dat holds something else than the name: $(od -An -c "$data" | head -2)"
     echo "game $games ended with no score to enter; playing another"
-    wait_pixel 30 170 '!#FFFFFF' 10 || { fail "the title did not follow the name entry"; break; }
     sleep 0.5
 done
 [ "$(stat -c %s "$data" 2>/dev/null)" = 540 ] && [ "$(head -c 8 "$data" | od -An -tx1 | tr -d ' ')" = 06005361696c6f72 ] ||

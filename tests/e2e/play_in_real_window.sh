@@ -13,7 +13,7 @@ geom=$(xdotool getwindowgeometry "$WIN" | awk '/Geometry/ {print $2}')
 # the title replaces the splash 3 s later (the exact timing is checked on the simulated clock).
 wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
 shot splash
-wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+wait_pixel 30 170 '!#FFFFFF' 30 || fail "the title did not replace the splash"
 sleep 0.3
 shot title
 differs splash title || fail "the title looks like the splash"
@@ -21,31 +21,24 @@ differs splash title || fail "the title looks like the splash"
 # Play's click area lies at (68,110), 75 x 25.
 xdotool mousemove --window "$WIN" 105 122 click 1
 # The mission card is black there; the playfield follows it 3 s later.
-wait_pixel 30 170 '#000000' 10 || fail "Play did not show the mission card"
+wait_pixel 30 170 '#000000' 30 || fail "Play did not show the mission card"
 shot card
-wait_pixel 30 170 '!#000000' 10 || fail "the playfield did not follow the mission card"
-sleep 0.6
-shot play1
-differs card play1 || fail "the playfield did not follow the mission card"
-companion=$(pgrep -P "$GAME_PID" -x mp)
-[ -n "$companion" ] && PIDS+=($companion) || fail "no music companion under the game"
+wait_pixel 30 170 '!#000000' 30 || fail "the playfield did not follow the mission card"
+wait_for "the ship on the playfield" 20 ship_shown play1 || fail "the playfield did not follow the mission card"
+before=$SHIP_X
+companion_up() { companion=$(pgrep -P "$GAME_PID" -x mp); }
+wait_for "the music companion" 20 companion_up && PIDS+=($companion) || fail "no music companion under the game"
 
 xdotool keydown --window "$WIN" Right
-sleep 1.2
+wait_for "the ship to go 40 px right" 30 ship_shown play2 $((before + 40)) ||
+    fail "holding the right arrow did not move the ship right (its rows centred at x $before, then $SHIP_X)"
 xdotool keyup --window "$WIN" Right
-sleep 1.5
-shot play2
-before=$(ship_x play1) after=$(ship_x play2)
-[ "$before" -ge 0 ] && [ "$after" -ge $((before + 40)) ] ||
-    fail "holding the right arrow did not move the ship right (its rows centred at x $before, then $after)"
 
+# "PAUSE" stands in black at the centre message's place; nothing there was black before.
 xdotool key --window "$WIN" Escape
-sleep 0.5
-shot paused1
-# "PAUSE" stands in black at the centre message's place, (106, 152); nothing there was black before.
-dark() { convert "$OUT_DIR/$1.png" -crop 80x24+106+152 +repage -colorspace gray -threshold 6% -negate -format '%[fx:mean]' info:; }
-awk -v p="$(dark paused1)" -v b="$(dark play2)" 'BEGIN { exit !(p > 0.08 && b < 0.02) }' ||
-    fail "no PAUSE at the centre of the playfield (dark share $(dark paused1) paused, $(dark play2) before)"
+wait_for "PAUSE after Escape" 20 pause_shown paused1 ||
+    fail "no PAUSE at the centre of the playfield (dark share $(dark_share paused1) paused, $(dark_share play2) before)"
+awk -v b="$(dark_share play2)" 'BEGIN { exit !(b < 0.02) }' || fail "PAUSE's place was dark before the pause"
 sleep 1
 shot paused2
 differs paused1 paused2 && fail "the playfield still changes while paused"

@@ -11,28 +11,30 @@ start_xvfb
 start_game
 wait_window || { fail "the game showed no window"; exit 1; }
 wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
-wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+wait_pixel 30 170 '!#FFFFFF' 30 || fail "the title did not replace the splash"
 sleep 0.3
 
 # White at both ends of the splash's band: the name entry after a game over.
 name_entry() { [ "$(pixel 30 170)" = '#FFFFFF' ] && [ "$(pixel 370 170)" = '#FFFFFF' ]; }
 play() {  # Play's click area, then the mission card, then the playfield
     xdotool mousemove --window "$WIN" 105 122 click 1
-    wait_pixel 30 170 '#000000' 10 || { fail "Play did not show the mission card"; exit 1; }
-    wait_pixel 30 170 '!#000000' 10 || { fail "the playfield did not follow the mission card"; exit 1; }
+    wait_pixel 30 170 '#000000' 30 || { fail "Play did not show the mission card"; exit 1; }
+    wait_pixel 30 170 '!#000000' 30 || { fail "the playfield did not follow the mission card"; exit 1; }
 }
 
 # The first game: standing still under the bombs with the space bar held.
 play
 xdotool keydown --window "$WIN" space
+# Twice seen 0.3 s apart: the name entry stands, a flash does not.
+game_over() { name_entry && sleep 0.3 && name_entry; }
 over=0
-for _ in $(seq 240); do name_entry && sleep 0.3 && name_entry && { over=1; break; }; sleep 0.5; done
+wait_for "the name entry after the first game" 120 game_over && over=1
 xdotool keyup --window "$WIN" space
 [ "$over" = 1 ] || { fail "the first game did not end within two minutes"; exit 1; }
 sleep 0.5
 xdotool type --window "$WIN" --delay 50 Replay
 xdotool key --window "$WIN" Return
-wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not follow the name entry"
+wait_pixel 30 170 '!#FFFFFF' 30 || fail "the title did not follow the name entry"
 # The table shows in its own window over the main one: its close box hides it.
 for w in $(process_windows "$GAME_PID"); do
     [ "$w" != "$WIN" ] && viewable "$w" && "$TB_WM_CLOSE" "$w"
@@ -51,11 +53,9 @@ sleep 0.6
 xdotool keyup --window "$WIN" Right
 sleep 0.5
 xdotool key --window "$WIN" Escape
-sleep 1
+wait_for "PAUSE after Escape" 20 pause_shown paused || fail "the window shows no PAUSE (dark share $(dark_share paused))"
+sleep 0.5
 shot paused
-# "PAUSE" stands in black at the centre message's place.
-dark=$(convert "$OUT_DIR/paused.png" -crop 80x24+106+152 +repage -colorspace gray -threshold 6% -negate -format '%[fx:mean]' info:)
-awk -v p="$dark" 'BEGIN { exit !(p > 0.08) }' || fail "the window shows no PAUSE (dark share $dark)"
 "$TB_WM_CLOSE" "$WIN"
 wait_exit "$GAME_PID" 10 || fail "the game did not end after its close box"
 
@@ -97,14 +97,15 @@ settings=$XDG_CONFIG_HOME/tidebreaker/settings
 settings_before=$(cat "$settings" 2>/dev/null)
 start_game --replay "$replays/last.tbr" --mute
 wait_window || { fail "the replay showed no window"; exit 1; }
-for _ in $(seq 50); do [[ "$(xdotool getwindowname "$WIN")" == *"replay of last.tbr"* ]] && break; sleep 0.1; done
+says_replay() { [[ "$(xdotool getwindowname "$WIN")" == *"replay of last.tbr"* ]]; }
+wait_for "the replay's title" 10 says_replay
 [[ "$(xdotool getwindowname "$WIN")" == *"replay of last.tbr"* ]] || fail "the replay's title is '$(xdotool getwindowname "$WIN")'"
 wait_pixel 30 170 '#FFFFFF' 30 || fail "the replay did not show the splash"
-wait_pixel 30 170 '!#FFFFFF' 10 || fail "the replay did not go on to the title"
+wait_pixel 30 170 '!#FFFFFF' 30 || fail "the replay did not go on to the title"
 xdotool key --window "$WIN" m F11
 sleep 0.5
 xdotool key --window "$WIN" F11 Right
-wait_pixel 360 343 '#000000' 5 || fail "the right arrow showed no speed in the corner"
+wait_pixel 360 343 '#000000' 20 || fail "the right arrow showed no speed in the corner"
 xdotool key --window "$WIN" Escape
 if wait_exit "$GAME_PID" 5; then
     [ "$EXIT_STATUS" = 0 ] || fail "the replay ended with status $EXIT_STATUS after Esc"
@@ -122,7 +123,7 @@ cmp -s "$replays/last.tbr" "$WORK/last-before.tbr" || fail "watching a replay re
 start_game --record "$WORK/short.tbr"
 wait_window || { fail "the game showed no window"; exit 1; }
 wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
-wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+wait_pixel 30 170 '!#FFFFFF' 30 || fail "the title did not replace the splash"
 sleep 0.5
 shot short-title
 "$TB_WM_CLOSE" "$WIN"
@@ -131,8 +132,9 @@ cmp -s "$replays/last.tbr" "$WORK/last-before.tbr" || fail "a run with --record 
 start_game --replay "$WORK/short.tbr"
 wait_window || { fail "the short replay showed no window"; exit 1; }
 wait_pixel 30 170 '#FFFFFF' 30 || fail "the short replay did not show the splash"
-wait_pixel 30 170 '!#FFFFFF' 10 || fail "the short replay did not go on to the title"
-sleep 3
+wait_pixel 30 170 '!#FFFFFF' 30 || fail "the short replay did not go on to the title"
+wait_pixel 5 180 '#000000' 30 || fail "the replay's end says nothing of the recording's end"
+sleep 0.5
 running "$GAME_PID" || { fail "the replay did not stay after the recording's end"; exit 1; }
 shot short-end
 convert "$OUT_DIR/short-title.png" -crop 400x120+0+0 +repage "$WORK/title-top.png"

@@ -15,14 +15,11 @@ start_with() {  # OPTIONS...: the game with these options, its stderr in game.lo
     wait_window || { fail "the game showed no window with $*"; exit 1; }
 }
 geometry() { xdotool getwindowgeometry "$WIN" 2>/dev/null | awk '/Geometry/ {print $2}'; }
-wait_geometry() {  # SIZE SECONDS
-    for _ in $(seq $(($2 * 10))); do
-        [ -z "$(geometry)" ] && wait_window
-        [ "$(geometry)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
+has_geometry() {  # SIZE
+    [ -z "$(geometry)" ] && shown_window
+    [ "$(geometry)" = "$1" ]
 }
+wait_geometry() { wait_for "a window of $1" "$2" has_geometry "$1"; }  # SIZE SECONDS
 close_game() {
     "$TB_WM_CLOSE" "$WIN"
     wait_exit "$GAME_PID" 10 || fail "the game did not end after its close box"
@@ -36,15 +33,18 @@ frame() {  # WINDOW: "X Y W H" of the window manager's frame around it
     xwininfo -id "$w" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
-on_screen() {  # WINDOW WHAT
+wholly_on_screen() {  # WINDOW: its frame lies on the screen; FRAME says where it is
     local x y w h
     read -r x y w h <<<"$(frame "$1")"
-    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ] ||
-        fail "$2: the window's frame, ${w}x$h at ($x, $y), is not wholly on the 1920 x 1080 screen"
+    FRAME="${w}x$h at ($x, $y)"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ]
+}
+on_screen() {  # WINDOW WHAT
+    wholly_on_screen "$1" || fail "$2: the window's frame, $FRAME, is not wholly on the 1920 x 1080 screen"
 }
 too_large() {  # SCALE: the game asked for SCALE opens at 2, on the screen, saying so once
     start_with --scale "$1"
-    wait_geometry 800x720 10 || fail "--scale $1 opened a window of $(geometry), not the 800x720 that fits"
+    wait_geometry 800x720 20 || fail "--scale $1 opened a window of $(geometry), not the 800x720 that fits"
     sleep 0.5
     on_screen "$WIN" "--scale $1"
     [ "$(grep -c "does not fit" "$OUT_DIR/game.log")" = 1 ] &&
@@ -61,27 +61,32 @@ grep -qx 'scale=2' "$settings" || fail "--scale 2 was not remembered"
 too_large 3
 grep -qx 'scale=2' "$settings" || fail "--scale 3 that did not fit took the place of the scale 2 remembered"
 start_with --scale auto
-wait_geometry 800x720 10 || fail "--scale auto opened a window of $(geometry), not the default 800x720"
+wait_geometry 800x720 20 || fail "--scale auto opened a window of $(geometry), not the default 800x720"
 close_game
 grep -qx 'scale=0' "$settings" || fail "--scale auto was not remembered as the screen's own scale"
 
 # --- the whole screen at 3, where the frame is not known until F11 brings the window back: the
 # picture at 3 from x 360; HighScore's middle at (293, 124) of the picture ---
 start_with --fullscreen --scale 3
-wait_geometry 1920x1080 10 || fail "--fullscreen opened a window of $(geometry)"
+wait_geometry 1920x1080 20 || fail "--fullscreen opened a window of $(geometry)"
 wait_pixel 450 510 '#FFFFFF' 30 || fail "no splash on the whole screen"
-wait_pixel 450 510 '!#FFFFFF' 10 || fail "the title did not replace the splash on the whole screen"
+wait_pixel 450 510 '!#FFFFFF' 30 || fail "the title did not replace the splash on the whole screen"
 sleep 0.3
 for showing in first again; do
     xdotool mousemove --window "$WIN" $((360 + 293 * 3)) $((124 * 3)) click 1
-    sleep 1
     high=
-    for w in $(process_windows "$GAME_PID"); do [ "$w" != "$WIN" ] && viewable "$w" && high=$w; done
-    [ -n "$high" ] || { fail "HighScore showed no window ($showing)"; break; }
-    on_screen "$high" "the High Score window shown $showing on the whole screen"
+    second_window() {
+        local w
+        for w in $(process_windows "$GAME_PID"); do [ "$w" != "$WIN" ] && viewable "$w" && high=$w; done
+        [ -n "$high" ]
+    }
+    wait_for "the High Score window ($showing)" 20 second_window || { fail "HighScore showed no window ($showing)"; break; }
+    # The window manager places it after it shows.
+    wait_for "the High Score window on the screen" 10 wholly_on_screen "$high" ||
+        fail "the High Score window shown $showing on the whole screen: its frame, $FRAME, is not wholly on the 1920 x 1080 screen"
 done
 xdotool key --window "$WIN" F11
-wait_geometry 800x720 10 || fail "F11 from the whole screen at 3 gave a window of $(geometry), not the 800x720 that fits"
+wait_geometry 800x720 20 || fail "F11 from the whole screen at 3 gave a window of $(geometry), not the 800x720 that fits"
 sleep 0.5
 on_screen "$WIN" "back from the whole screen at 3"
 grep -q "^tidebreaker: a window at scale 3 does not fit the screen (1920 x 1080); playing at 2\$" "$OUT_DIR/game.log" ||

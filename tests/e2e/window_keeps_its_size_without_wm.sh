@@ -22,22 +22,19 @@ grep -q "$XDG_CONFIG_HOME/tidebreaker/settings is damaged; using the default set
 
 # An outside resize, as a tool or a careless program makes it: the game puts its size back.
 xdotool windowsize "$WIN" 1000 500
-restored=0
-for _ in $(seq 50); do [ "$(geometry "$WIN")" = "800x720" ] && { restored=1; break; }; sleep 0.1; done
-[ "$restored" = 1 ] || fail "after an outside resize the window stays $(geometry "$WIN"), not 800x720"
+restored() { [ "$(geometry "$WIN")" = "800x720" ]; }
+wait_for "the size put back" 20 restored || fail "after an outside resize the window stays $(geometry "$WIN"), not 800x720"
 
 # HighScore (228, 110, 131 x 29 in the picture) at scale 2.
-wait_pixel 60 340 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+wait_pixel 60 340 '!#FFFFFF' 30 || fail "the title did not replace the splash"
 xdotool mousemove --window "$WIN" 580 248 click 1
 high=""
-for _ in $(seq 100); do
-    for w in $(process_windows "$GAME_PID"); do
-        [ "$w" != "$WIN" ] && viewable "$w" && high=$w
-    done
-    [ -n "$high" ] && break
-    sleep 0.05
-done
-if [ -z "$high" ]; then
+second_window() {
+    local w
+    for w in $(process_windows "$GAME_PID"); do [ "$w" != "$WIN" ] && viewable "$w" && high=$w; done
+    [ -n "$high" ]
+}
+if ! wait_for "the High Score window" 20 second_window; then
     fail "HighScore opened no window"
 else
     [ "$(geometry "$high")" = "376x598" ] || fail "the High Score window is $(geometry "$high"), not 376x598 (scale 2)"

@@ -25,7 +25,7 @@ t.run(async () => {
   await t.waitState(page, 'watching', 30);
   t.check(await t.waitPixel(page, 30, 170, '#FFFFFF', 30), 'the recording did not show the splash');
   await t.waitState(page, 'watched', 120);
-  await page.waitForTimeout(500);
+  t.check(await t.waitPixel(page, 5, 180, '#000000', 10), 'the page does not say across the last picture that the recording is over');
   const end = await t.shot(page, 'page-end');
   // The end's notice is drawn across the middle (rows 132 to 228); above and below it the picture
   // is the game's, as the simulated replay ends on it.
@@ -39,7 +39,6 @@ t.run(async () => {
     n = d < 0 || n < 0 ? -1 : n + d;
   }
   t.check(n === 0, `the page ended the desktop's recording on another picture (${n} pixels differ around the notice)`);
-  t.check(await t.pixel(page, 5, 180) === '#000000', 'the page does not say across the last picture that the recording is over');
   await page.keyboard.press('Escape');
   await t.waitState(page, 'ended', 10);
 });

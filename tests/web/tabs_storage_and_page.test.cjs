@@ -53,12 +53,12 @@ t.run(async () => {
   const cursor = () => page.evaluate(() => document.getElementById('canvas').style.cursor);
   const [px, py] = await t.screenPoint(page, ...t.AT.play);
   await page.mouse.move(px, py);
-  await page.waitForTimeout(300);
-  t.check(/^url\(/.test(await cursor()), 'no custom pointer over Play: ' + await cursor());
+  t.check(await t.waitFor(page, 'the custom pointer over Play', 10, async () => /^url\(/.test(await cursor())),
+    'no custom pointer over Play: ' + await cursor());
   const [ex, ey] = await t.screenPoint(page, 20, 300);
   await page.mouse.move(ex, ey);
-  await page.waitForTimeout(300);
-  t.check(!/^url\(/.test(await cursor()), 'the custom pointer stayed off the click areas');
+  t.check(await t.waitFor(page, 'the arrow off the click areas', 10, async () => !/^url\(/.test(await cursor())),
+    'the custom pointer stayed off the click areas');
 
   // Website: the game's own page in a new tab.
   const [site] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), t.click(page, ...t.AT.website)]);
@@ -70,9 +70,7 @@ t.run(async () => {
   // The fullscreen button, and F11 from the game, switch the page's fullscreen.
   const full = () => page.evaluate(() => document.fullscreenElement !== null);
   await page.click('#fullscreen');
-  await page.waitForTimeout(500);
-  t.check(await full(), 'the fullscreen button did not make the page fullscreen');
+  t.check(await t.waitFor(page, 'fullscreen after the button', 10, full), 'the fullscreen button did not make the page fullscreen');
   await page.keyboard.press('F11');
-  await page.waitForTimeout(500);
-  t.check(!await full(), 'F11 did not leave fullscreen');
+  t.check(await t.waitFor(page, 'the window after F11', 10, async () => !await full()), 'F11 did not leave fullscreen');
 });
