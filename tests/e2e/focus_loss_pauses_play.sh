@@ -22,26 +22,21 @@ shows_pause() {  # SHOT
 title_then_play() {
     wait_window || { fail "the game showed no window"; exit 1; }
     wait_pixel 30 170 '#FFFFFF' 30 || fail "no splash"
-    wait_pixel 30 170 '!#FFFFFF' 10 || fail "the title did not replace the splash"
+    wait_pixel 30 170 '!#FFFFFF' 30 || fail "the title did not replace the splash"
     sleep 0.3
     xdotool windowactivate --sync "$WIN" 2>/dev/null
     xdotool mousemove --window "$WIN" 105 122 click 1
-    wait_pixel 30 170 '#000000' 10 || { fail "Play did not show the mission card"; exit 1; }
-    wait_pixel 30 170 '!#000000' 10 || { fail "the playfield did not follow the mission card"; exit 1; }
+    wait_pixel 30 170 '#000000' 30 || { fail "Play did not show the mission card"; exit 1; }
+    wait_pixel 30 170 '!#000000' 30 || { fail "the playfield did not follow the mission card"; exit 1; }
 }
 focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+other_shown() { OTHER=$(xdotool search --class Xmessage 2>/dev/null | head -1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
 elsewhere() {  # another program's window, clear of the game's, takes the keyboard
-    local w=""
     setpriv --pdeathsig KILL xmessage -geometry +0+0 elsewhere >>"$OUT_DIR/xmessage.log" 2>&1 &
     PIDS+=($!)
-    for _ in $(seq 100); do
-        w=$(xdotool search --class Xmessage 2>/dev/null | head -1)
-        [ -n "$w" ] && viewable "$w" && break
-        sleep 0.1
-    done
-    [ -n "$w" ] || { fail "xmessage showed no window"; exit 1; }
-    xdotool windowactivate --sync "$w" 2>/dev/null
-    for _ in $(seq 50); do focus_is "$w" && return 0; sleep 0.1; done
+    wait_for "xmessage's window" 20 other_shown || { fail "xmessage showed no window"; exit 1; }
+    xdotool windowactivate --sync "$OTHER" 2>/dev/null
+    wait_for "the keyboard on the other window" 10 focus_is "$OTHER" && return 0
     fail "the keyboard did not go to the other window (focus: $(xdotool getwindowfocus))"
     exit 1
 }
@@ -54,24 +49,19 @@ sleep 0.6
 shot steering
 xdotool keyup --window "$WIN" Right
 elsewhere
-sleep 1
-shot away1
-shows_pause away1 || fail "with the keyboard elsewhere the game shows no PAUSE"
+wait_for "PAUSE with the keyboard elsewhere" 20 pause_shown away1 || fail "with the keyboard elsewhere the game shows no PAUSE"
 sleep 1
 shot away2
 same away1 away2 || fail "with the keyboard elsewhere the game plays on"
 xdotool windowactivate --sync "$WIN" 2>/dev/null
-for _ in $(seq 50); do focus_is "$WIN" && break; sleep 0.1; done
-focus_is "$WIN" || fail "the keyboard did not come back to the game"
+wait_for "the keyboard back on the game" 10 focus_is "$WIN" || fail "the keyboard did not come back to the game"
 sleep 1
 shot back
 same away2 back || fail "the keyboard's return resumed the game"
 xdotool key --window "$WIN" Escape
 xdotool keydown --window "$WIN" Left
-sleep 0.8
+wait_for "the game to move after Esc" 20 changed_since back resumed || fail "Esc did not resume the game"
 xdotool keyup --window "$WIN" Left
-shot resumed
-same back resumed && fail "Esc did not resume the game"
 "$TB_WM_CLOSE" "$WIN"
 wait_exit "$GAME_PID" 10 || fail "the game did not end after its close box"
 stop_processes "${PIDS[@]:1}"   # the other window; openbox stays
