@@ -70,6 +70,12 @@ struct Image {
     std::vector<uint32_t> pixels;
 };
 
+// A block of pixels, [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // An RGBA picture as loaded from a file (bytes R, G, B, A per pixel).
 struct RgbaPicture {
     int width = 0, height = 0;
@@ -93,6 +99,12 @@ public:
 
     // --- windows ---
     virtual void Present(WindowId w, const Image& img) = 0;
+    // The same, when the image differs from the last one presented for `w` only inside `changed`:
+    // a platform may copy just those blocks to the screen. By default the whole image.
+    virtual void PresentChanged(WindowId w, const Image& img, const std::vector<PixelRect>& changed) {
+        (void)changed;
+        Present(w, img);
+    }
     virtual void ShowHighWindow(bool shown, bool ownedByMain) = 0;
     virtual void SetMainWindowSize() = 0;                    // re-imposes the fixed size; failures ignored
     virtual void SetPointer(bool custom) = 0;                // the click areas' own pointer, or the arrow

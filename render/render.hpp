@@ -14,10 +14,14 @@ constexpr uint32_t SRCPAINT = 0xEE0086;
 
 // Clear: background picture where set, else the background colour; text position to (0, 0).
 void Cls(Surface& s);
+// The same clear inside `area` alone (clipped to the surface); the text position to (0, 0).
+void ClsArea(Surface& s, PixelRect area);
 // Combines a w x h block from the source's top-left into dest at (x, y); clipped at the dest.
 void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop);
 // dest = ((dest AND mask1) AND mask2) OR colour over the layers' area, clipped to dest.
 void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour);
+// The same inside `area` alone.
+void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour, PixelRect area);
 // The pixel's colour, or -1 outside the surface.
 int32_t GetPixel(const Surface& s, int x, int y);
 // Fills the rectangle with corners (x, y) and (x + dx, y + dy), both included.

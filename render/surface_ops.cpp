@@ -6,18 +6,24 @@
 #include "render/render.hpp"
 #include "state/game.hpp"
 
-void Cls(Surface& s) {
+void Cls(Surface& s) { ClsArea(s, {0, 0, s.Width, s.Height}); }
+
+void ClsArea(Surface& s, PixelRect area) {
     const Surface* p = s.BackPicture;
     const int w = p ? std::min(s.Width, p->Width) : 0, h = p ? std::min(s.Height, p->Height) : 0;
+    const int x0 = std::max(area.x0, 0), x1 = std::min(area.x1, s.Width);
+    const int y0 = std::max(area.y0, 0), y1 = std::min(area.y1, s.Height);
     // The playfield is cleared every frame: write each pixel once, picture where it reaches.
-    for (int y = 0; y < s.Height; ++y) {
+    for (int y = y0; y < y1 && x0 < x1; ++y) {
         uint32_t* row = &s.Pixels[static_cast<size_t>(y) * static_cast<size_t>(s.Width)];
-        int from = 0;
-        if (y < h) {
-            std::copy_n(&p->Pixels[static_cast<size_t>(y) * static_cast<size_t>(p->Width)], w, row);
-            from = w;
+        int from = x0;
+        if (y < h && x0 < w) {
+            const int to = std::min(x1, w);
+            std::copy_n(&p->Pixels[static_cast<size_t>(y) * static_cast<size_t>(p->Width) + static_cast<size_t>(x0)],
+                        to - x0, row + x0);
+            from = to;
         }
-        std::fill(row + from, row + s.Width, s.BackColor);
+        std::fill(row + from, row + x1, s.BackColor);
     }
     s.CurrentX = 0;
     s.CurrentY = 0;
@@ -42,14 +48,19 @@ void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int s
 }
 
 void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour) {
-    const int w = std::min({dest.Width, mask1.Width, mask2.Width, colour.Width});
-    const int h = std::min({dest.Height, mask1.Height, mask2.Height, colour.Height});
-    for (int y = 0; y < h; ++y) {
+    CombineLayers(dest, mask1, mask2, colour, {0, 0, dest.Width, dest.Height});
+}
+
+void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour, PixelRect area) {
+    const int w = std::min({dest.Width, mask1.Width, mask2.Width, colour.Width, area.x1});
+    const int h = std::min({dest.Height, mask1.Height, mask2.Height, colour.Height, area.y1});
+    const int x0 = std::max(area.x0, 0);
+    for (int y = std::max(area.y0, 0); y < h; ++y) {
         uint32_t* d = &dest.Pixels[static_cast<size_t>(y) * static_cast<size_t>(dest.Width)];
         const uint32_t* a = &mask1.Pixels[static_cast<size_t>(y) * static_cast<size_t>(mask1.Width)];
         const uint32_t* b = &mask2.Pixels[static_cast<size_t>(y) * static_cast<size_t>(mask2.Width)];
         const uint32_t* c = &colour.Pixels[static_cast<size_t>(y) * static_cast<size_t>(colour.Width)];
-        for (int x = 0; x < w; ++x) d[x] = (d[x] & a[x] & b[x]) | c[x];
+        for (int x = x0; x < w; ++x) d[x] = (d[x] & a[x] & b[x]) | c[x];
     }
 }
 

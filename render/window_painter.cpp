@@ -2,6 +2,7 @@
 // what a window shows has changed.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/numbers.hpp"
@@ -209,9 +210,9 @@ struct Signature {
     }
 };
 
-uint64_t MainSignature(Game& g) {
+// Everything the main window shows but the playfield's frames.
+uint64_t MainControlsSignature(Game& g) {
     Signature s;
-    s.Int(static_cast<int64_t>(g.boardVersion));
     s.Int(g.ui.ActiveTextBox);
     for (const Control* c : g.ui.PaintOrder()) s.Add(*c);
     // The card's portrait and the playfield's background change by assignment, not by a frame.
@@ -219,6 +220,55 @@ uint64_t MainSignature(Game& g) {
     if (EffectivelyVisible(g.ui.picBossShot)) s.Bytes(shot.Pixels.data(), shot.Pixels.size() * sizeof(uint32_t));
     s.Int(static_cast<int64_t>(reinterpret_cast<uintptr_t>(g.MainBoard.BackPicture)));
     return s.h;
+}
+
+uint64_t MainSignature(uint64_t controls, uint64_t boardVersion) {
+    Signature s;
+    s.Int(static_cast<int64_t>(boardVersion));
+    s.Int(static_cast<int64_t>(controls));
+    return s.h;
+}
+
+void DrawControl(Game& g, Image& img, const Control& c, Rect clip) {
+    switch (c.Kind) {
+        case ControlKind::Panel: DrawPanel(g, img, c, clip); break;
+        case ControlKind::Label: DrawLabel(g, img, c, clip); break;
+        case ControlKind::Shape: DrawShape(img, c, clip); break;
+        case ControlKind::TextBox: DrawTextBox(g, img, c, clip); break;
+        case ControlKind::ClickArea:
+        case ControlKind::Browser: break;
+    }
+}
+
+// Where the playfield's frames changed it since the last compose, in the window's pixels; empty
+// when that is not known (something else changed the playfield, or the first frame painted it all).
+std::vector<PixelRect> BoardChangesInWindow(Game& g) {
+    PainterState& p = g.painter;
+    std::vector<PixelRect> out;
+    if (p.boardChangedAll || p.boardVersion != g.boardVersion) return out;
+    const Rect panel = BoxOf(g.ui.MainBoard);
+    const int x = panel.x0 + g.ui.MainBoard.BorderPixels, y = panel.y0 + g.ui.MainBoard.BorderPixels;
+    const Rect window{0, 0, kMainClientWidth, kMainClientHeight};
+    for (const PixelRect& r : p.boardChanged.Rects(g.MainBoard.Width, g.MainBoard.Height)) {
+        const Rect w = Intersect({r.x0 + x, r.y0 + y, r.x1 + x, r.y1 + y}, window);
+        if (!w.Empty()) out.push_back({w.x0, w.y0, w.x1, w.y1});
+    }
+    return out;
+}
+
+// Composes the window again inside `areas` alone: each control clipped to them, so the pixels
+// there are those of a whole compose and the rest of the image stays as it was.
+void ComposeMainWindowAreas(Game& g, Image& img, const std::vector<PixelRect>& areas) {
+    const Rect window{0, 0, kMainClientWidth, kMainClientHeight};
+    std::vector<std::pair<const Control*, Rect>> shown;
+    for (const Control* c : g.ui.PaintOrder())
+        if (EffectivelyVisible(*c)) shown.emplace_back(c, ClipOf(*c, window));
+    for (const PixelRect& a : areas) {
+        const Rect area{a.x0, a.y0, a.x1, a.y1};
+        Fill(img, area, window, 0);
+        for (const auto& [c, clip] : shown)
+            if (const Rect r = Intersect(clip, area); !r.Empty()) DrawControl(g, img, *c, r);
+    }
 }
 
 uint64_t HighSignature(Game& g) {
@@ -240,15 +290,7 @@ void ComposeMainWindowInto(Game& g, Image& img) {
     for (const Control* c : g.ui.PaintOrder()) {
         if (!EffectivelyVisible(*c)) continue;
         const Rect clip = ClipOf(*c, window);
-        if (clip.Empty()) continue;
-        switch (c->Kind) {
-            case ControlKind::Panel: DrawPanel(g, img, *c, clip); break;
-            case ControlKind::Label: DrawLabel(g, img, *c, clip); break;
-            case ControlKind::Shape: DrawShape(img, *c, clip); break;
-            case ControlKind::TextBox: DrawTextBox(g, img, *c, clip); break;
-            case ControlKind::ClickArea:
-            case ControlKind::Browser: break;
-        }
+        if (!clip.Empty()) DrawControl(g, img, *c, clip);
     }
 }
 
@@ -270,12 +312,25 @@ Image ComposeHighWindow(Game& g) {
 void PresentWindows(Game& g) {
     PainterState& p = g.painter;
     ApplyAutoSize(g);
-    const uint64_t main = MainSignature(g);
+    const uint64_t controls = MainControlsSignature(g);
+    const uint64_t main = MainSignature(controls, g.boardVersion);
     if (!p.mainPresented || main != p.mainSignature) {
-        ComposeMainWindowInto(g, p.mainImage);
-        g.platform->Present(WindowId::Main, p.mainImage);
+        // Only frames of play since the last present: the playfield's changed tiles alone are
+        // composed again and handed on as the parts of the picture that changed.
+        const std::vector<PixelRect> changed =
+            p.mainPresented && controls == p.mainControls ? BoardChangesInWindow(g) : std::vector<PixelRect>{};
+        if (!changed.empty()) {
+            ComposeMainWindowAreas(g, p.mainImage, changed);
+            g.platform->PresentChanged(WindowId::Main, p.mainImage, changed);
+        } else {
+            ComposeMainWindowInto(g, p.mainImage);
+            g.platform->Present(WindowId::Main, p.mainImage);
+        }
         p.mainSignature = main;
+        p.mainControls = controls;
         p.mainPresented = true;
+        p.boardChanged.Clear();
+        p.boardChangedAll = false;
     }
     // A hidden high-score window is not drawn; it is drawn afresh when it shows again.
     if (!g.high.Visible) {

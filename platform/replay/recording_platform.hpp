@@ -34,6 +34,9 @@ public:
     uint64_t SeedEntropy() override;
 
     void Present(WindowId w, const Image& img) override { inner_.Present(w, img); }
+    void PresentChanged(WindowId w, const Image& img, const std::vector<PixelRect>& changed) override {
+        inner_.PresentChanged(w, img, changed);
+    }
     void ShowHighWindow(bool shown, bool ownedByMain) override { inner_.ShowHighWindow(shown, ownedByMain); }
     void SetMainWindowSize() override { inner_.SetMainWindowSize(); }
     void SetPointer(bool custom) override { inner_.SetPointer(custom); }

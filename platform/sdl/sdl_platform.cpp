@@ -439,6 +439,11 @@ void SdlPlatform::Translate(const SDL_Event& e) {
             ev.kind = K::Close;
             pending_.push_back(ev);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The textures may have lost their pictures: the next present sends the whole image.
+            main_.holdsPresented = high_.holdsPresented = false;
+            break;
         case SDL_KEYDOWN: {
             ev.window = Which(e.key.windowID);
             // The steering keys count by physical position, whatever the layout.
@@ -729,6 +734,7 @@ void SdlPlatform::Show(Win& w, const Image& img) {
         if (!w.texture) return;
     }
     SDL_UpdateTexture(w.texture, nullptr, img.pixels.data(), img.width * 4);
+    w.holdsPresented = false;
     Draw(w);
 }
 
@@ -812,7 +818,31 @@ void SdlPlatform::UseCursorFactor(int factor) {
     cursorFactor_ = factor;
 }
 
-void SdlPlatform::Present(WindowId id, const Image& img) { Show(id == WindowId::High ? high_ : main_, img); }
+void SdlPlatform::Present(WindowId id, const Image& img) {
+    Win& w = id == WindowId::High ? high_ : main_;
+    Show(w, img);
+    w.holdsPresented = w.texture != nullptr;
+}
+
+// Only the blocks that changed go to the texture; the rest of it still holds the last image.
+void SdlPlatform::PresentChanged(WindowId id, const Image& img, const std::vector<PixelRect>& changed) {
+    Win& w = id == WindowId::High ? high_ : main_;
+    if (!w.holdsPresented || !w.texture || w.texW != img.width || w.texH != img.height) {
+        Present(id, img);
+        return;
+    }
+    for (const PixelRect& r : changed) {
+        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
+        const int x1 = std::min(r.x1, img.width), y1 = std::min(r.y1, img.height);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateTexture(
+            w.texture, &area,
+            &img.pixels[static_cast<size_t>(y0) * static_cast<size_t>(img.width) + static_cast<size_t>(x0)],
+            img.width * 4);
+    }
+    Draw(w);
+}
 
 void SdlPlatform::ShowHighWindow(bool shown, bool ownedByMain) {
     (void)ownedByMain;  // SDL2 knows no owner that is not modal; the window stays independent

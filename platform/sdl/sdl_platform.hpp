@@ -60,6 +60,7 @@ public:
     uint64_t SeedEntropy() override;
 
     void Present(WindowId w, const Image& img) override;
+    void PresentChanged(WindowId w, const Image& img, const std::vector<PixelRect>& changed) override;
     void ShowHighWindow(bool shown, bool ownedByMain) override;
     void SetMainWindowSize() override;
     void SetPointer(bool custom) override;
@@ -82,7 +83,8 @@ protected:
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int texW = 0, texH = 0;
-        int gameW = 0, gameH = 0;  // the game's picture of this window, before scaling
+        int gameW = 0, gameH = 0;     // the game's picture of this window, before scaling
+        bool holdsPresented = false;  // the texture holds the image the game presented last
     };
     void Translate(const SDL_Event& e);
     Rect UsableArea(int display);

@@ -53,6 +53,26 @@ void FillBusyState(Game& g) {
     g.Popups(1) = {1000, 200, 60, 9};
 }
 
+// A frame clears and combines only where it or the last frame drew: over a long run of frames, with
+// sprites coming, going and crossing the edges and the background changing now and then, every
+// layer and the playfield equal those of a frame painted from nothing.
+TEST(PaintBoard, FrameOverTheLastEqualsFramePaintedWhole) {
+    PaintedGame t;
+    Game& g = t.g();
+    Scatter scatter;
+    for (int frame = 0; frame < 300; ++frame) {
+        scatter.Frame(g);
+        if (frame % 50 == 49) g.MainBoard.BackPicture = &g.sprites.mission[static_cast<size_t>(scatter.Next(0, 5))];
+        PaintBoard(g);
+        const Surface layers[] = {g.Pic1, g.Pic2, g.Pic3, g.MainBoard};
+        g.painter.boardKnown = false;  // the same frame, painted whole
+        PaintBoard(g);
+        const Surface* whole[] = {&g.Pic1, &g.Pic2, &g.Pic3, &g.MainBoard};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(layers[i].Pixels == whole[i]->Pixels) << "frame " << frame << ", surface " << i;
+    }
+}
+
 TEST(PaintBoard, FinishedPlayfieldIsBackgroundAndMasksOrColours) {
     PaintedGame t;
     Game& g = t.g();

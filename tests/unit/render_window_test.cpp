@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "scores/scores.hpp"
 #include "test_support.hpp"
@@ -79,6 +80,55 @@ TEST(WindowPainter, AutoSizeLabelFollowsItsCaptionAndKeepsItsLeftEdge) {
         EXPECT_EQ(label.Height, Px(t.sim->TextHeight(label.Font))) << caption;
         EXPECT_EQ(label.Left, left);
     }
+}
+
+// A screen that, like the real window's texture, takes only the blocks a present says changed.
+struct ScreenPlatform : SimPlatform {
+    ScreenPlatform() : SimPlatform(ExecutableDir(), "/nonexistent-tidebreaker-test") {}
+    Image screen;
+    int partial = 0;
+    void Present(WindowId w, const Image& img) override {
+        SimPlatform::Present(w, img);
+        if (w == WindowId::Main) screen = img;
+    }
+    void PresentChanged(WindowId w, const Image& img, const std::vector<PixelRect>& changed) override {
+        SimPlatform::Present(w, img);
+        if (w != WindowId::Main) return;
+        ++partial;
+        for (const PixelRect& r : changed)
+            for (int y = r.y0; y < r.y1; ++y)
+                for (int x = r.x0; x < r.x1; ++x) {
+                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x);
+                    screen.pixels.at(i) = img.pixels.at(i);
+                }
+    }
+};
+
+// Frames of play compose and hand on only the playfield's changed blocks: over a long run, with the
+// score, the pause message over the playfield and the background changing now and then, the
+// screen kept up that way always equals the whole window composed afresh.
+TEST(WindowPainter, ScreenKeptUpByChangedBlocksEqualsWholeWindow) {
+    ScreenPlatform screen;
+    Game g(screen);
+    ConnectWindows(g);
+    CreateSurfaces(g);
+    std::string error;
+    ASSERT_TRUE(LoadSprites(g, error)) << error;
+    MainWindow& ui = g.ui;
+    for (Control* c : {&ui.picFinal, &ui.picSplash, &ui.picDoor, &ui.Picture1}) c->Visible = kFalse;
+    ui.Label1.Caption = "PAUSE";
+    Scatter scatter;
+    for (int frame = 0; frame < 300; ++frame) {
+        scatter.Frame(g);
+        if (frame % 40 == 17) g.Score += 100;
+        if (frame % 60 == 30) ui.Label1.Visible = ~ui.Label1.Visible;
+        if (frame % 90 == 89) g.MainBoard.BackPicture = &g.sprites.mission[static_cast<size_t>(scatter.Next(0, 5))];
+        PaintBoard(g);
+        PresentWindows(g);
+        const Image whole = ComposeMainWindow(g);
+        ASSERT_TRUE(screen.screen.pixels == whole.pixels) << "frame " << frame;
+    }
+    EXPECT_GT(screen.partial, 250) << "most frames hand on their changed blocks alone";
 }
 
 TEST(WindowPainter, PresentsTheMainWindowOnlyWhenSomethingChanged) {

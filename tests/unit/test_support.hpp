@@ -1,6 +1,7 @@
 // A game on the simulated platform for unit tests, built without pictures unless asked.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,4 +22,39 @@ struct TestGame {
         CreateSurfaces(*game);
     }
     Game& g() { return *game; }
+};
+
+// Sprites scattered anew for a frame of play: every table partly filled, some of it reaching past
+// the playfield's edges, from a fixed sequence of numbers so that a failure repeats.
+struct Scatter {
+    uint64_t state = 0x9E3779B97F4A7C15ULL;
+    int Next(int lo, int hi) {  // in [lo, hi]
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return lo + static_cast<int>((state >> 33) % static_cast<uint64_t>(hi - lo + 1));
+    }
+    int16_t X() { return static_cast<int16_t>(Next(-80, 470)); }
+    int16_t Y() { return static_cast<int16_t>(Next(-70, 420)); }
+    Flag Some(int percent) { return Next(1, 100) <= percent ? kTrue : kFalse; }
+
+    void Frame(Game& g) {
+        g.ShipDir = static_cast<int16_t>(Next(0, 2));
+        g.ShipX = X();
+        g.ShipY = static_cast<int16_t>(Next(90, 120));
+        g.Ammo = static_cast<int16_t>(Next(0, 7));
+        for (BombRec& b : g.Bombs.rec) b = {X(), Y(), Some(20), {}};
+        for (BossShotRec& b : g.BossShots.rec) b = {X(), Y(), Some(10)};
+        for (ChargeRec& c : g.Charges.rec) c = {X(), Y(), Some(15)};
+        for (PlaneRec& p : g.Planes.rec)
+            p = {X(), static_cast<int16_t>(Next(0, 80)), Some(30), static_cast<int16_t>(Next(1, 2)), 2, 0, kFalse};
+        for (SubRec& u : g.Subs.rec)
+            u = {X(), Y(), Some(20), 50, static_cast<int16_t>(Next(1, 2)), 2, static_cast<int16_t>(Next(0, 1) * 4)};
+        g.BossActive = Some(30);
+        g.BossLife = 3;
+        g.BossMaxLife = 10;
+        g.BossX = X();
+        g.BossY = Y();
+        for (BlastRec& b : g.Blasts.rec) b = {X(), Y(), Some(30), static_cast<int16_t>(Next(-1, 12))};
+        for (PopupRec& p : g.Popups.rec)
+            p = {static_cast<int16_t>(Next(1, 3) * 500), X(), Y(), static_cast<uint8_t>(Next(0, 1) * 20)};
+    }
 };
