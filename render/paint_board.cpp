@@ -57,6 +57,8 @@ void PaintBoard(Game& g) {
             ClsArea(g.Pic3, r);
         }
     }
+    // Each surface's text position as a clear leaves it, wherever the clears reach.
+    for (Surface* layer : {&g.Pic1, &g.Pic2, &g.Pic3, &g.MainBoard}) layer->CurrentX = layer->CurrentY = 0;
     Damage drawn;
 
     ui.lblScore.Caption = std::to_string(g.Score);
@@ -117,23 +119,34 @@ void PaintBoard(Game& g) {
         DrawThrough(g, g.Pic3, g.PicSign, g.PicSignM, pu.X, pu.Y, drawn);
     }
 
-    // The ammo display goes straight onto the playfield, once it is back to its background where
-    // this frame or the last one drew.
-    for (int i = 0; i < g.Ammo; ++i) drawn.Add(28 + 7 * i, 5, 28 + 7 * i + s.PicMine.Width, 5 + s.PicMine.Height);
+    // The ammo display goes straight onto the playfield before the layers are combined over it.
+    const PixelRect ammo{28, 5, 28 + 7 * (g.Ammo - 1) + s.PicMine.Width, 5 + s.PicMine.Height};
+    auto stampAmmo = [&] {
+        Damage unused;
+        for (int i = 0; i < g.Ammo; ++i) {
+            Stamp(g.MainBoard, s.PicMineM, 28 + 7 * i, 5, SRCAND, unused);
+            Stamp(g.MainBoard, s.PicMine, 28 + 7 * i, 5, SRCPAINT, unused);
+        }
+    };
+    if (g.Ammo > 0) drawn.Add(ammo.x0, ammo.y0, ammo.x1, ammo.y1);
     Damage changed = drawn;
     changed.Add(p.boardDrawn);
-    const std::vector<PixelRect> rects = whole ? std::vector<PixelRect>{layers} : changed.Rects(layers.x1, layers.y1);
-    if (whole) Cls(g.MainBoard);
-    else
-        for (const PixelRect& r : rects) ClsArea(g.MainBoard, r);
-    Damage unused;
-    for (int i = 0; i < g.Ammo; ++i) {
-        Stamp(g.MainBoard, s.PicMineM, 28 + 7 * i, 5, SRCAND, unused);
-        Stamp(g.MainBoard, s.PicMine, 28 + 7 * i, 5, SRCPAINT, unused);
+    if (whole) {
+        Cls(g.MainBoard);
+        stampAmmo();
+        // Pic2 AND, then Pic3 AND, then Pic1 OR, over (0, 0)-(399, 359): one pass gives the same pixels.
+        CombineLayers(g.MainBoard, g.Pic2, g.Pic3, g.Pic1);
+    } else {
+        // Back to the background and combined in one pass where this frame or the last one drew;
+        // the ammo's few pixels are then done again in order: background, icons, layers.
+        for (const PixelRect& r : changed.Rects(layers.x1, layers.y1))
+            ClsAndCombineLayers(g.MainBoard, g.Pic2, g.Pic3, g.Pic1, r);
+        if (g.Ammo > 0) {
+            ClsArea(g.MainBoard, ammo);
+            stampAmmo();
+            CombineLayers(g.MainBoard, g.Pic2, g.Pic3, g.Pic1, ammo);
+        }
     }
-
-    // Pic2 AND, then Pic3 AND, then Pic1 OR: one pass gives the same pixels.
-    for (const PixelRect& r : rects) CombineLayers(g.MainBoard, g.Pic2, g.Pic3, g.Pic1, r);
     ++g.boardVersion;
 
     p.boardDrawn = drawn;

@@ -22,6 +22,9 @@ void BitBlt(Surface& dest, int x, int y, int w, int h, const Surface& src, int s
 void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour);
 // The same inside `area` alone.
 void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour, PixelRect area);
+// ClsArea and then CombineLayers inside `area`, in one pass; `area` lies within all four surfaces.
+void ClsAndCombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour,
+                         PixelRect area);
 // The pixel's colour, or -1 outside the surface.
 int32_t GetPixel(const Surface& s, int x, int y);
 // Fills the rectangle with corners (x, y) and (x + dx, y + dy), both included.

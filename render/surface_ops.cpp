@@ -64,6 +64,30 @@ void CombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, co
     }
 }
 
+void ClsAndCombineLayers(Surface& dest, const Surface& mask1, const Surface& mask2, const Surface& colour,
+                         PixelRect area) {
+    const Surface* p = dest.BackPicture;
+    const int pw = p ? std::min(dest.Width, p->Width) : 0, ph = p ? std::min(dest.Height, p->Height) : 0;
+    const int x0 = std::max(area.x0, 0), y0 = std::max(area.y0, 0);
+    const int x1 = std::min({dest.Width, mask1.Width, mask2.Width, colour.Width, area.x1});
+    const int y1 = std::min({dest.Height, mask1.Height, mask2.Height, colour.Height, area.y1});
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = &dest.Pixels[static_cast<size_t>(y) * static_cast<size_t>(dest.Width)];
+        const uint32_t* a = &mask1.Pixels[static_cast<size_t>(y) * static_cast<size_t>(mask1.Width)];
+        const uint32_t* b = &mask2.Pixels[static_cast<size_t>(y) * static_cast<size_t>(mask2.Width)];
+        const uint32_t* c = &colour.Pixels[static_cast<size_t>(y) * static_cast<size_t>(colour.Width)];
+        const int split = y < ph ? std::clamp(pw, x0, x1) : x0;  // the picture up to here, then the colour
+        if (split > x0) {
+            const uint32_t* back = &p->Pixels[static_cast<size_t>(y) * static_cast<size_t>(p->Width)];
+            for (int x = x0; x < split; ++x) d[x] = (back[x] & a[x] & b[x]) | c[x];
+        }
+        const uint32_t fill = dest.BackColor;
+        for (int x = split; x < x1; ++x) d[x] = (fill & a[x] & b[x]) | c[x];
+    }
+    dest.CurrentX = 0;
+    dest.CurrentY = 0;
+}
+
 int32_t GetPixel(const Surface& s, int x, int y) {
     if (x < 0 || y < 0 || x >= s.Width || y >= s.Height) return -1;
     return static_cast<int32_t>(s.At(x, y));
