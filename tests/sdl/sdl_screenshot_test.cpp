@@ -165,12 +165,13 @@ protected:
         return names;
     }
     // Whether the main window shows the pattern at `factor` from (x, y), as presented now.
-    bool WindowShowsPattern(int x, int y, int factor) {
+    bool WindowShowsPattern(int x, int y, int factor) { return WindowShows(pattern_, x, y, factor); }
+    bool WindowShows(const Image& picture, int x, int y, int factor) {
         SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(platform_->SdlWindowId(WindowId::Main)));
         std::vector<uint8_t> rgb(static_cast<size_t>(400 * factor * 360 * factor * 3));
         SDL_Rect rect{x, y, 400 * factor, 360 * factor};
         return r && SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGB24, rgb.data(), 400 * factor * 3) == 0 &&
-               FirstDifference(pattern_, factor, rgb.data(), 400 * factor, 360 * factor, 400 * factor * 3) < 0;
+               FirstDifference(picture, factor, rgb.data(), 400 * factor, 360 * factor, 400 * factor * 3) < 0;
     }
 
     Env env_;
@@ -250,6 +251,19 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsSaidInOneLine) {
 
 // user-dirs.dirs is read as data: a quoted path below $HOME or absolute counts, anything else is
 // passed over for ~/Pictures, and nothing in it is run.
+// A frame of play hands on only its changed blocks: the window then shows the new picture whole,
+// those blocks taken from it and the rest still the last one's.
+TEST_F(ScreenshotTest, ChangedBlocksAloneBringTheWindowUpToTheNewPicture) {
+    Image next = pattern_;
+    const std::vector<PixelRect> changed = {{50, 100, 90, 140}, {392, 0, 400, 8}};
+    for (const PixelRect& r : changed)
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                next.pixels[static_cast<size_t>(y) * 400 + static_cast<size_t>(x)] ^= 0xFFFFFF;
+    platform_->PresentChanged(WindowId::Main, next, changed);
+    EXPECT_TRUE(WindowShows(next, 0, 0, 2));
+}
+
 TEST(PicturesFolder, AsUserDirsNamesItElsePictures) {
     Env env;
     const fs::path home = MadeTemp();
