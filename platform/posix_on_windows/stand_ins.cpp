@@ -6,7 +6,9 @@
 #include <tlhelp32.h>
 
 #include <direct.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <io.h>
 #include <poll.h>
 #include <pwd.h>
@@ -17,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +30,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,8 +48,9 @@ void FromCrtStat(const struct _stat64& s, struct tb_stat_stand_in* st) {
     st->st_ino = s.st_ino;
     st->st_mode = s.st_mode;
     st->st_nlink = s.st_nlink;
-    st->st_uid = s.st_uid;
-    st->st_gid = s.st_gid;
+    // No POSIX owners: every file the player reaches counts as the player's, as getuid() says.
+    st->st_uid = getuid();
+    st->st_gid = getuid();
     st->st_rdev = s.st_rdev;
     st->st_size = s.st_size;
     st->st_atime = s.st_atime;
@@ -209,6 +214,13 @@ int utimensat(int dirFd, const char* path, const struct timespec times[2], int) 
     return ok ? 0 : -1;
 }
 
+int lutimes(const char* path, const struct timeval* times) {
+    const timespec t[2] = {{times[0].tv_sec, times[0].tv_usec * 1000L}, {times[1].tv_sec, times[1].tv_usec * 1000L}};
+    return utimensat(AT_FDCWD, path, t, 0);
+}
+
+int pipe(int ends[2]) { return _pipe(ends, 4096, _O_BINARY | _O_NOINHERIT); }
+
 int tb_stat_stand_in(const char* path, struct tb_stat_stand_in* st) {
     struct _stat64 s;
     if (_stat64(path, &s) != 0) return -1;
@@ -316,7 +328,108 @@ int flock(int fd, int operation) {
     return -1;
 }
 
+namespace {
+
+// SIGALRM: its handler, and the timer that runs it once when alarm() says.
+std::mutex gAlarmLock;
+void (*gAlarmHandler)(int) = SIG_DFL;
+HANDLE gAlarmTimer = nullptr;
+
+void CALLBACK RunAlarm(void*, BOOLEAN) {
+    void (*handler)(int);
+    {
+        std::lock_guard<std::mutex> hold(gAlarmLock);
+        handler = gAlarmHandler;
+    }
+    if (handler == SIG_DFL) ExitProcess(128 + SIGALRM);
+    if (handler != SIG_IGN) handler(SIGALRM);
+}
+
+// The folders dirfd() has named, by their stand-in descriptor (an index past any real one).
+constexpr int kFirstFolderFd = 1 << 20;
+std::mutex gFoldersLock;
+std::vector<std::string> gFolders;
+
+bool FolderOf(int dirFd, std::string& folder) {
+    std::lock_guard<std::mutex> hold(gFoldersLock);
+    const size_t i = static_cast<size_t>(dirFd - kFirstFolderFd);
+    if (dirFd < kFirstFolderFd || i >= gFolders.size()) return false;
+    folder = gFolders[i];
+    return true;
+}
+
+}  // namespace
+
+unsigned alarm(unsigned seconds) {
+    std::lock_guard<std::mutex> hold(gAlarmLock);
+    if (gAlarmTimer) {
+        // Not waiting for a running handler, which may be the caller.
+        DeleteTimerQueueTimer(nullptr, gAlarmTimer, nullptr);
+        gAlarmTimer = nullptr;
+    }
+    if (seconds > 0)
+        CreateTimerQueueTimer(&gAlarmTimer, nullptr, RunAlarm, nullptr, seconds * 1000, 0, WT_EXECUTEONLYONCE);
+    return 0;
+}
+
+int chown(const char*, uid_t, gid_t) {
+    errno = ENOSYS;
+    return -1;
+}
+int lchown(const char*, uid_t, gid_t) {
+    errno = ENOSYS;
+    return -1;
+}
+int setuid(uid_t) {
+    errno = EPERM;
+    return -1;
+}
+int setgid(gid_t) {
+    errno = EPERM;
+    return -1;
+}
+int setgroups(size_t, const gid_t*) {
+    errno = EPERM;
+    return -1;
+}
+
+int dirfd(DIR* dir) {
+    // The CRT keeps the folder as the search pattern it opened: "folder\*".
+    std::string folder = dir->dd_name;
+    if (!folder.empty() && folder.back() == '*') folder.pop_back();
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    std::lock_guard<std::mutex> hold(gFoldersLock);
+    size_t i = 0;
+    while (i < gFolders.size() && gFolders[i] != folder) ++i;
+    if (i == gFolders.size()) gFolders.push_back(folder);
+    return kFirstFolderFd + static_cast<int>(i);
+}
+
+int fstatat(int dirFd, const char* name, struct tb_stat_stand_in* st, int) {
+    std::string folder;
+    if (dirFd != AT_FDCWD && !FolderOf(dirFd, folder)) {
+        errno = EBADF;
+        return -1;
+    }
+    return tb_stat_stand_in(dirFd == AT_FDCWD ? name : (folder + "/" + name).c_str(), st);
+}
+
+int unlinkat(int dirFd, const char* name, int) {
+    std::string folder;
+    if (dirFd != AT_FDCWD && !FolderOf(dirFd, folder)) {
+        errno = EBADF;
+        return -1;
+    }
+    return unlink(dirFd == AT_FDCWD ? name : (folder + "/" + name).c_str());
+}
+
 int sigaction(int sig, const struct sigaction* act, struct sigaction* old) {
+    if (sig == SIGALRM) {
+        std::lock_guard<std::mutex> hold(gAlarmLock);
+        if (old) *old = {gAlarmHandler, 0, 0};
+        if (act) gAlarmHandler = act->sa_handler;
+        return 0;
+    }
     if (sig != SIGINT && sig != SIGTERM && sig != SIGABRT && sig != SIGBREAK) {
         if (old) *old = {};  // a signal Windows never sends
         return 0;

@@ -40,7 +40,7 @@ struct TempDir {
     ~TempDir() {
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(path, ec))
-            if (e.is_directory(ec) && !e.is_symlink(ec)) chmod(e.path().c_str(), 0700);
+            if (e.is_directory(ec) && !e.is_symlink(ec)) chmod(e.path().string().c_str(), 0700);
         fs::remove_all(path, ec);
     }
     std::string operator/(const std::string& name) const { return path + "/" + name; }
@@ -65,7 +65,8 @@ void SetAge(const std::string& path, time_t secondsAgo) {
 // when the tests run as root, since root writes anywhere) and gives its result.
 bool AsPlayer(const std::string& folder, const std::function<bool()>& check) {
     if (geteuid() == 0) {
-        for (const auto& e : fs::recursive_directory_iterator(folder)) lchown(e.path().c_str(), kOtherUser, kOtherUser);
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            lchown(e.path().string().c_str(), kOtherUser, kOtherUser);
         lchown(folder.c_str(), kOtherUser, kOtherUser);
     }
     pid_t pid = fork();

@@ -30,10 +30,17 @@ int fchmod(int fd, mode_t mode);
 int mkdir(const char* path, mode_t mode);  // beside the CRT's mkdir(path)
 int mkfifo(const char* path, mode_t mode);
 #define AT_FDCWD -100
+#define AT_SYMLINK_NOFOLLOW 0x100
 int utimensat(int dirFd, const char* path, const struct timespec times[2], int flags);  // AT_FDCWD only
+struct tb_stat_stand_in;
+struct timeval;
+int lutimes(const char* path, const struct timeval* times);  // Windows has no links to keep
+int fstatat(int dirFd, const char* name, struct tb_stat_stand_in* st, int flags);
+int unlinkat(int dirFd, const char* name, int flags);
 
 // unistd.h, stdlib.h
 typedef int uid_t;
+typedef int gid_t;
 uid_t getuid();
 uid_t geteuid();
 pid_t getppid();
@@ -45,6 +52,15 @@ char* mkdtemp(char* pattern);
 int setenv(const char* name, const char* value, int overwrite);
 int unsetenv(const char* name);
 pid_t fork();
+int pipe(int ends[2]);  // binary, inherited by no started program
+unsigned alarm(unsigned seconds);  // SIGALRM's handler runs on a timer thread when it is due
+int chown(const char* path, uid_t owner, gid_t group);  // no POSIX owners: always fails
+int lchown(const char* path, uid_t owner, gid_t group);
+int setuid(uid_t uid);
+int setgid(gid_t gid);
+
+// grp.h
+int setgroups(size_t count, const gid_t* groups);
 
 // pwd.h: no accounts database; the environment tells the folders.
 struct passwd {
@@ -67,7 +83,9 @@ int flock(int fd, int operation);
 #define SIGKILL 9
 #define SIGPIPE 13
 #define SIGCHLD 17
+#define SIGALRM 14
 #define SIGXFSZ 25
+#define SA_SIGINFO 4
 typedef unsigned long sigset_t;
 struct sigaction {
     void (*sa_handler)(int);
