@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/replay_options.hpp"
+#include "platform/os/os.hpp"
 #include "platform/posix/files.hpp"
 #include "platform/posix/settings.hpp"
 #include "platform/posix/standard_streams.hpp"
@@ -101,7 +102,7 @@ std::string Refused(int result, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
     OpenStandardStreams();
     // The command line changes the settings read from the file; what it says is the player's latest
     // choice and is kept (by the platform, once the window shows that it fits).

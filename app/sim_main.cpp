@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/common/system.hpp"
+#include "platform/os/os.hpp"
 #include "platform/replay/recording_platform.hpp"
 #include "platform/replay/recordings.hpp"
 #include "platform/replay/replaying_platform.hpp"
@@ -25,7 +26,7 @@
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
     std::string dir, script, recordFile, replayFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

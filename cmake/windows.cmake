@@ -16,8 +16,9 @@ foreach(module SDL2=SDL2::SDL2-static SDL2_IMAGE=SDL2_image::SDL2_image-static S
   add_library(PkgConfig::${name} INTERFACE IMPORTED)
   target_link_libraries(PkgConfig::${name} INTERFACE ${target})
 endforeach()
-# The programs' main stays their own; SDL does not wrap it.
+# The programs' main stays their own (platform/os/windows/main.cpp); SDL does not wrap it.
 add_compile_definitions(SDL_MAIN_HANDLED)
+set(TB_OS windows)
 
 # STOPGAP of the port's first phase: the POSIX calls of platform/posix, platform/common,
 # platform/sdl, the companion and the tests, and fontconfig, stand in on Win32 (their headers

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "companion/synth.hpp"
+#include "platform/os/os.hpp"
 #include "platform/posix/files.hpp"
 
 namespace {
@@ -130,7 +131,7 @@ void FillAudio(void* userdata, Uint8* stream, int len) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
     // The keyword file: where the game says (an installed game keeps it in the player's own
     // folder), else setup.txt in the folder this program lives in, wherever the current directory is.
     std::string path;
