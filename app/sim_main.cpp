@@ -64,15 +64,15 @@ int ProgramMain(int argc, char** argv) {
     bool temporary = dir.empty();
     if (temporary) {
         // A fresh folder of our own, so a run never touches a player's scores.
-        std::string tmpl = (fs::temp_directory_path() / "tidebreaker-sim-XXXXXX").string();
+        std::string tmpl = os::Utf8Of(fs::temp_directory_path() / "tidebreaker-sim-XXXXXX");
         if (!mkdtemp(tmpl.data())) {
             std::perror("tidebreaker-sim: cannot make a temporary folder");
             return 2;
         }
         dir = tmpl;
         std::error_code ec;
-        fs::create_directories(fs::path(dir) / "sound", ec);
-    } else if (!fs::is_directory(dir)) {
+        fs::create_directories(os::Utf8Path(dir) / "sound", ec);
+    } else if (!fs::is_directory(os::Utf8Path(dir))) {
         std::fprintf(stderr, "tidebreaker-sim: %s is not a folder\n", dir.c_str());
         return 2;
     }
@@ -140,7 +140,7 @@ int ProgramMain(int argc, char** argv) {
     }
     if (temporary) {
         std::error_code ec;
-        fs::remove_all(dir, ec);
+        fs::remove_all(os::Utf8Path(dir), ec);
     }
     return status;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/os/os.hpp"
 #include "platform/posix/files.hpp"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ std::string RecordingsFolder() {
     if (data.empty()) return "";
     std::string dir = data + "/replays";
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
-    return fs::is_directory(dir) ? dir : "";
+    return fs::is_directory(os::Utf8Path(dir)) ? dir : "";
 }
 
 std::FILE* OpenRecordingFile(const std::string& path) {
@@ -111,16 +112,18 @@ void KeepAutoRecording(const std::string& folder, bool scoresSaved, bool complet
         // fails midway is not kept.
         const std::string high = folder + "/high-" + stamp + ".tbr";
         unlink(high.c_str());
-        if (link(current.c_str(), high.c_str()) != 0 && !fs::copy_file(current, high, ec)) fs::remove(high, ec);
+        if (link(current.c_str(), high.c_str()) != 0 && !fs::copy_file(os::Utf8Path(current), os::Utf8Path(high), ec))
+            fs::remove(os::Utf8Path(high), ec);
         // The names sort by time: the oldest go first.
         std::vector<std::string> kept;
-        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-            std::string name = e.path().filename().string();
+        for (const fs::directory_entry& e : fs::directory_iterator(os::Utf8Path(folder), ec)) {
+            std::string name = os::Utf8Of(e.path().filename());
             if (name.rfind("high-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tbr") == 0)
                 kept.push_back(name);
         }
         std::sort(kept.begin(), kept.end());
-        for (size_t i = 0; i + kKeptHighScoreRecordings < kept.size(); ++i) fs::remove(folder + "/" + kept[i], ec);
+        for (size_t i = 0; i + kKeptHighScoreRecordings < kept.size(); ++i)
+            fs::remove(os::Utf8Path(folder + "/" + kept[i]), ec);
     }
-    fs::rename(current, folder + "/last.tbr", ec);
+    fs::rename(os::Utf8Path(current), os::Utf8Path(folder + "/last.tbr"), ec);
 }
