@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+
+#include "platform/os/os.hpp"
 
 namespace {
 
@@ -234,76 +235,42 @@ bool FolderTakesFiles(const std::string& dir) {
 
 namespace {
 
-// An absolute folder named by the environment variable, else empty: a relative value is to be ignored.
-std::string AbsoluteFromEnv(const char* name) {
-    const char* v = std::getenv(name);
-    return v && v[0] == '/' ? v : "";
-}
-
-}  // namespace
-
-std::string HomeFolder() {
-    std::string home = AbsoluteFromEnv("HOME");
-    if (home.empty())
-        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
-    return home;
-}
-
-namespace {
-
-// BASE/tidebreaker made (missing folders private), where BASE is $VARIABLE or else HOME/FALLBACK.
-std::string OwnFolder(const char* variable, const char* fallback, bool make = true) {
-    std::string base = AbsoluteFromEnv(variable);
-    if (base.empty()) {
-        std::string home = HomeFolder();
-        if (home.empty()) return "";
-        base = home + fallback;
-    }
-    std::string dir = base + "/tidebreaker";
+// BASE/tidebreaker made (missing folders private), where BASE is the system's folder for such files.
+std::string OwnFolder(std::string (*base)(), bool make = true) {
+    const std::string b = base();
+    if (b.empty()) return "";
+    std::string dir = b + "/tidebreaker";
     if (make) MakePrivateFolders(dir);
     return dir;
 }
 
 }  // namespace
 
-std::string UserDataFolder(bool make) { return OwnFolder("XDG_DATA_HOME", "/.local/share", make); }
+std::string UserDataFolder(bool make) { return OwnFolder(os::DataBase, make); }
 
-std::string UserConfigFolder(bool make) { return OwnFolder("XDG_CONFIG_HOME", "/.config", make); }
-
-namespace {
-
-// The user's alone, as the XDG base directory specification asks of the runtime folder (and as
-// sound servers check): a real folder, not a link, owned by the user, that nobody else may write.
-// Where another user can write, that user can plant links, FIFOs and locks under our names.
-bool UsersAlone(const std::string& dir) {
-    struct stat st;
-    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-}  // namespace
+std::string UserConfigFolder(bool make) { return OwnFolder(os::ConfigBase, make); }
 
 std::string UserCacheFolder() {
-    std::string dir = OwnFolder("XDG_CACHE_HOME", "/.cache");
-    return !dir.empty() && UsersAlone(dir) ? dir : "";
+    std::string dir = OwnFolder(os::CacheBase);
+    return !dir.empty() && os::FolderIsPlayersAlone(dir) ? dir : "";
 }
 
 std::string UserRuntimeFolder() {
     // The runtime folder is the user's own, private and gone at logout: the place for locks and the
     // keyword file. Without one, the cache folder is private to the user too.
-    const std::string base = AbsoluteFromEnv("XDG_RUNTIME_DIR");
+    const std::string base = os::RuntimeBase();
     if (base.empty()) return UserCacheFolder();
     const std::string dir = base + "/tidebreaker";
     MakePrivateFolders(base);
-    if (UsersAlone(base)) {
+    if (os::FolderIsPlayersAlone(base)) {
         mkdir(dir.c_str(), 0700);
-        if (UsersAlone(dir)) return dir;
+        if (os::FolderIsPlayersAlone(dir)) return dir;
     }
     const std::string cache = UserCacheFolder();
     static bool told = false;
     if (!told) {
         told = true;
-        const std::string bad = UsersAlone(base) ? dir : base;
+        const std::string bad = os::FolderIsPlayersAlone(base) ? dir : base;
         std::fprintf(
             stderr, "tidebreaker: %s is not a folder of yours alone; %s\n", bad.c_str(),
             cache.empty() ? "and no cache folder of yours serves instead" : ("using " + cache + " instead").c_str());

@@ -48,8 +48,6 @@ bool RegularFileExists(const std::string& path);
 bool FolderTakesFiles(const std::string& dir);
 // Makes each missing folder along `path`, private to the user; failures are silent.
 void MakePrivateFolders(const std::string& path);
-// $HOME, else the home of the user's account; empty when neither is absolute.
-std::string HomeFolder();
 // $XDG_CONFIG_HOME/tidebreaker, else ~/.config/tidebreaker, its missing folders made private when
 // `make`; empty when there is no home.
 std::string UserConfigFolder(bool make = true);

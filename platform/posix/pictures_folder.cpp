@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/os/os.hpp"
 #include "platform/posix/files.hpp"
 
 namespace {
@@ -72,7 +73,7 @@ std::string NamedFolder(std::string_view line, const std::string& home) {
 }  // namespace
 
 std::string PicturesFolder() {
-    const std::string home = HomeFolder();
+    const std::string home = os::HomeFolder();
     if (home.empty()) return "";
     std::string config = UserConfigFolder(false);
     config = config.substr(0, config.rfind('/'));  // the config folder, without our own below it

@@ -155,6 +155,9 @@ TEST(Settings, LinesThisVersionDoesNotKnowAreKeptAsTheyAre) {
 }
 
 TEST(Settings, TheFileLivesInTheConfigFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names its folders otherwise: tests/windows/folders_test.cpp";
+#endif
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     std::string saved = oldConfig ? oldConfig : "";
     setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
