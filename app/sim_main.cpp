@@ -90,7 +90,7 @@ int ProgramMain(int argc, char** argv) {
     int status;
     {
         auto sim = std::make_unique<SimPlatform>(ExecutableDir(), dir);
-        sim->playerFolder = (fs::path(dir) / "player").string();
+        sim->playerFolder = os::Utf8Of(os::Utf8Path(dir) / "player");
         std::unique_ptr<RecordingPlatform> recorder;
         std::unique_ptr<ReplayingPlatform> replayer;
         std::unique_ptr<ScriptRunner> runner;
