@@ -41,7 +41,8 @@ std::string CacheBase() { return Base("XDG_CACHE_HOME", "/.cache"); }
 std::string RuntimeBase() { return AbsoluteFromEnv("XDG_RUNTIME_DIR"); }
 
 bool FolderIsPlayersAlone(const std::string& dir) {
-    // As the XDG base directory specification asks of the runtime folder (and as sound servers check).
+    // A real folder, the player's own, that nobody else can write to: what sound servers ask of the
+    // runtime folder too, so no other user can plant files the game then writes through.
     struct stat st;
     return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
