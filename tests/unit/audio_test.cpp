@@ -93,9 +93,11 @@ TEST(MusicCompanion, LaunchesTheProgramInTheSoundFolder) {
 // file holds exactly the keyword line.
 TEST(MusicKeyword, FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere) {
     TempDir dir;
-    const char* had = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = had ? had : "";
-    setenv("XDG_RUNTIME_DIR", (dir.path / "runtime").string().c_str(), 1);
+#ifdef _WIN32
+    ScopedEnv runtime("LOCALAPPDATA", (dir.path / "runtime").string().c_str());  // Windows has no runtime folder
+#else
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir.path / "runtime").string().c_str());
+#endif
     std::ofstream(dir.path / "plain") << "not a folder";
     const fs::path own = dir.path / "runtime" / "tidebreaker" / "setup.txt";
     struct Case {
@@ -117,14 +119,14 @@ TEST(MusicKeyword, FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere) {
         TestGame t(c.program.string());
         StartMusicCompanion(t.g());
         SendMusicKeyword(t.g(), "mission1");
-        EXPECT_EQ(t.sim->lastLaunch, (c.program / "sound" / "mp").string()) << c.name;
-        EXPECT_EQ(t.sim->lastLaunchArg, c.want.string()) << c.name;
+        // Compared in the system's own spelling: Windows takes '/' and '\\' alike.
+        EXPECT_EQ(fs::path(t.sim->lastLaunch).make_preferred().string(), (c.program / "sound" / "mp").string())
+            << c.name;
+        EXPECT_EQ(fs::path(t.sim->lastLaunchArg).make_preferred().string(), c.want.string()) << c.name;
         EXPECT_EQ(ReadBytes(c.want), "\"mission1\"\r\n") << c.name;
         if (c.want == own) EXPECT_FALSE(fs::exists(c.program / "sound" / "setup.txt", ec)) << c.name;
         else EXPECT_FALSE(fs::exists(own)) << c.name;
     }
-    if (had) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The player's runtime folder: $XDG_RUNTIME_DIR's, else the cache folder's (a relative value counts
@@ -132,6 +134,10 @@ TEST(MusicKeyword, FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere) {
 // may write, a link, another user's) is never used: there another user could have planted the
 // game's folder with its keyword file linked to one of the player's files.
 TEST(MusicKeyword, TheRuntimeFolderIsThePlayersOwn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no runtime folder, POSIX owners or mode bits: the keyword file goes to "
+                    "%LOCALAPPDATA%\\tidebreaker (FileLivesWhereThePlayerMayWriteAndTheCompanionIsToldWhere)";
+#else
     const char* names[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
     std::string saved[3];
     bool had[3] = {};
@@ -212,6 +218,7 @@ TEST(MusicKeyword, TheRuntimeFolderIsThePlayersOwn) {
     for (int i = 0; i < 3; ++i)
         if (had[i]) setenv(names[i], saved[i].c_str(), 1);
         else unsetenv(names[i]);
+#endif
 }
 
 // The effects are data like the pictures: an installed copy has them apart from the program.

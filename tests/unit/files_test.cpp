@@ -61,6 +61,7 @@ void SetAge(const std::string& path, time_t secondsAgo) {
     lutimes(path.c_str(), times);
 }
 
+#ifndef _WIN32
 // Runs `check` in a child process as an ordinary user (nobody, with the folder handed over to it,
 // when the tests run as root, since root writes anywhere) and gives its result.
 bool AsPlayer(const std::string& folder, const std::function<bool()>& check) {
@@ -79,6 +80,7 @@ bool AsPlayer(const std::string& folder, const std::function<bool()>& check) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 // Each test ends within this, even when an open waits for a FIFO's other end.
 struct Deadline {
@@ -111,7 +113,12 @@ TEST(PlantedFiles, NothingUnderTheGamesNamesHoldsTheGameOrIsWrittenThrough) {
              return f != nullptr;
          }},
     };
+#ifdef _WIN32
+    // Windows keeps no FIFOs among the files, and its links need rights a player lacks.
+    for (const char* kind : {"folder"}) {
+#else
     for (const char* kind : {"fifo", "link", "dangling link", "folder"}) {
+#endif
         for (const Op& op : ops) {
             SCOPED_TRACE(std::string(op.name) + " at a " + kind);
             TempDir dir;
@@ -130,6 +137,10 @@ TEST(PlantedFiles, NothingUnderTheGamesNamesHoldsTheGameOrIsWrittenThrough) {
 // Where the folder takes no new file, the file is rewritten in place; but never through a link,
 // which would put the table into another of the player's files.
 TEST(PlantedFiles, TheInPlaceFallbackRefusesLinks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder on Windows takes new files by its access rules, never by mode bits, and its links "
+                    "need rights a player lacks: the in-place fallback is for POSIX folders";
+#else
     for (const char* kind : {"file", "symbolic link", "hard link"}) {
         SCOPED_TRACE(kind);
         TempDir dir;
@@ -150,6 +161,7 @@ TEST(PlantedFiles, TheInPlaceFallbackRefusesLinks) {
         EXPECT_EQ(ReadBytes(other), "the player's own notes\n");
         if (inPlace) { EXPECT_EQ(ReadBytes(path), "new table"); }
     }
+#endif
 }
 
 // A save killed half way leaves its temporary file; the next start removes the game's own stale
@@ -173,6 +185,10 @@ TEST(StaleTemporaries, OnlyTheGamesOwnFromEarlierRunsGo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.old ? " old" : " new"));
         const std::string path = dir / c.name;
+#ifdef _WIN32
+        // Links need rights a player lacks there, and files belong to their maker.
+        if (std::string(c.kind) == "link" || std::string(c.kind) == "other's") continue;
+#endif
         if (std::string(c.kind) == "folder") fs::create_directory(path);
         else if (std::string(c.kind) == "link") fs::create_symlink(dir / "bashrc", path);
         else WriteBytes(path, "half a table");
@@ -196,6 +212,10 @@ TEST(StaleTemporaries, OnlyTheGamesOwnFromEarlierRunsGo) {
 // player's own that can hold it, so an unusable runtime folder never lets a second game in; where
 // no folder can hold it, the game is told so.
 TEST(InstanceLock, FallsBackToAFolderOfThePlayersOwnAndKeepsASecondGameOut) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the second game is a second process, which Windows starts only as a program: "
+                    "tests/wine/game_end_to_end.sh keeps a second tidebreaker.exe out";
+#else
     const char* names[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_DATA_HOME"};
     std::string saved[3];
     bool had[3] = {};
@@ -278,4 +298,5 @@ TEST(InstanceLock, FallsBackToAFolderOfThePlayersOwnAndKeepsASecondGameOut) {
     for (int i = 0; i < 3; ++i)
         if (had[i]) setenv(names[i], saved[i].c_str(), 1);
         else unsetenv(names[i]);
+#endif
 }

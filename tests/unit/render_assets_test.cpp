@@ -202,7 +202,8 @@ TEST(Assets, LoaderNamesTheFileAndTheSizeItNeeds) {
         CreateSurfaces(g);
         std::string error;
         EXPECT_FALSE(LoadSprites(g, error)) << c.file;
-        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+        // The game names it as it spells its paths, with a '/' after the folder on every system.
+        EXPECT_NE(error.find(root.string() + "/assets/pictures/" + c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.mustSay), std::string::npos) << error;
         fs::remove_all(root);
     }

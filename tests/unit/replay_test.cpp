@@ -277,6 +277,10 @@ TEST(Recording, KeepsTheLastRunAndTheNewestRankedOnes) {
 // the recording before it stays, nothing empty is kept, and no ranked copy of a broken recording
 // is made. Both for the game's own recordings and for the file --record names.
 TEST(Recording, ARecordingThatCannotBeWrittenWholeLeavesTheOneBefore) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to fail a write half way, nor fork to set one in a child "
+                    "of its own";
+#else
     for (rlim_t room : {rlim_t{0}, rlim_t{300}}) {
         for (bool intoFile : {false, true}) {
             char tmpl[] = "/tmp/tidebreaker-full-disk-XXXXXX";
@@ -328,6 +332,7 @@ TEST(Recording, ARecordingThatCannotBeWrittenWholeLeavesTheOneBefore) {
             std::filesystem::remove_all(dir);
         }
     }
+#endif
 }
 
 // In the window, a replay shows each recorded moment once as much real time has passed, at the

@@ -29,7 +29,7 @@ namespace {
 struct TempDir {
     std::string path;
     TempDir() {
-        std::string t = (fs::temp_directory_path() / "tb-scores-XXXXXX").string();
+        std::string t = (fs::temp_directory_path() / "tb-scores-XXXXXX").generic_string();
         path = mkdtemp(t.data());
     }
     ~TempDir() {
@@ -299,6 +299,10 @@ TEST(HighScoreSaveFaults, AFailedRenameLeavesTheOldFileAndNoLeftovers) {
 
 // A save that cannot write the whole new table (disk full, file size limit) keeps the old one.
 TEST(HighScoreSaveFaults, AFailedWriteLeavesTheOldTableIntact) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to fail a write half way, nor fork to set one in a child "
+                    "of its own; AFailedRenameLeavesTheOldFileAndNoLeftovers fails the save there";
+#else
     TempDir dir;
     TestGame t(dir.path);
     Game& g = t.g();
@@ -328,6 +332,7 @@ TEST(HighScoreSaveFaults, AFailedWriteLeavesTheOldTableIntact) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the high-score window did not say that the score was not saved";
     EXPECT_EQ(ReadBytes(dir / "data.dat"), before);
     EXPECT_EQ(FilesIn(dir.path), std::vector<std::string>{"data.dat"});
+#endif
 }
 
 // A program folder that cannot hold files at all (here it lies under a regular file, which even
@@ -335,10 +340,8 @@ TEST(HighScoreSaveFaults, AFailedWriteLeavesTheOldTableIntact) {
 TEST(HighScoreSaveFaults, AnUnwritableProgramFolderUsesTheUserDataFolder) {
     TempDir dir;
     WriteBytes(dir / "plain", "not a folder");
-    const char* had = std::getenv("XDG_DATA_HOME");
-    std::string saved = had ? had : "";
-    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     {
+        ScopedEnv data(kDataHomeVariable, (dir / "xdg").c_str());
         TestGame t(dir / "plain/game");
         Game& g = t.g();
         LoadHighScores(g);
@@ -353,8 +356,6 @@ TEST(HighScoreSaveFaults, AnUnwritableProgramFolderUsesTheUserDataFolder) {
         EXPECT_EQ(again.g().HighScores(1).Name, "ann");
         EXPECT_EQ(again.g().HighScores(1).Score, 12);
     }
-    if (had) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
 }
 
 // An installed copy is not the player's folder, even where the player (root, or the owner of a
@@ -363,10 +364,8 @@ TEST(HighScoreSaveFaults, AnInstalledCopyKeepsTheTableInTheUserDataFolder) {
     TempDir dir;
     fs::create_directories(dir / "game");
     WriteBytes(dir / "game/installed", "installed\n");
-    const char* had = std::getenv("XDG_DATA_HOME");
-    std::string saved = had ? had : "";
-    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
     {
+        ScopedEnv data(kDataHomeVariable, (dir / "xdg").c_str());
         TestGame t(dir / "game");
         Game& g = t.g();
         LoadHighScores(g);
@@ -377,8 +376,6 @@ TEST(HighScoreSaveFaults, AnInstalledCopyKeepsTheTableInTheUserDataFolder) {
         EXPECT_EQ(fs::file_size(dir / "xdg/tidebreaker/data.dat"), 540u);
         EXPECT_EQ(FilesIn(dir / "game"), std::vector<std::string>{"installed"});
     }
-    if (had) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
 }
 
 TEST(HighScoreLoadFaults, DamagedFilesLoadIntoAUsableTable) {
@@ -441,7 +438,12 @@ TEST(HighScoreLoadFaults, AFileThatCannotBeReadIsNeverOverwritten) {
         SaveHighScores(t.g());
         table = ReadBytes(made / "data.dat");
     }
+#ifdef _WIN32
+    // Windows lets its owner read any file, and its links need rights a player lacks: a folder it is.
+    for (const char* kind : {"folder"}) {
+#else
     for (const char* kind : {"unreadable", "folder", "link"}) {
+#endif
         SCOPED_TRACE(kind);
         TempDir dir;
         const std::string path = dir / "data.dat", other = dir / "other.dat";
@@ -491,7 +493,11 @@ TEST(HighScoreLoadFaults, AFileThatCannotBeReadIsNeverOverwritten) {
 
 // A data.dat that is no file at all must neither hang the start nor break the table.
 TEST(HighScoreLoadFaults, SomethingOtherThanAFileGivesAnEmptyTable) {
+#ifdef _WIN32
+    for (bool fifo : {false}) {  // Windows keeps no FIFOs among the files
+#else
     for (bool fifo : {true, false}) {
+#endif
         TempDir dir;
         const std::string path = dir / "data.dat";
         if (fifo) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,10 +26,13 @@ Settings Chosen() {
 struct TempDir {
     std::string path;
     TempDir() {
-        char templ[] = "/tmp/tb-settings-XXXXXX";
-        path = mkdtemp(templ);
+        std::string templ = (std::filesystem::temp_directory_path() / "tb-settings-XXXXXX").generic_string();
+        path = mkdtemp(templ.data());
     }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
 };
 
 std::string ReadAll(const std::string& path) {
@@ -107,32 +111,52 @@ TEST(Settings, AMissingFileIsSilentADamagedOneSaysSoAndGivesTheDefaults) {
     mkdir(folder.c_str(), 0700);
     EXPECT_EQ(LoadSettings(folder, warning), Settings());
     EXPECT_NE(warning.find("cannot read " + folder), std::string::npos) << warning;
+#ifndef _WIN32  // Windows keeps no FIFOs among the files: its named pipes have a namespace of their own
     std::string fifo = dir.path + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(LoadSettings(fifo, warning), Settings());  // returns at once, never waits for a writer
     EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
+#endif
 }
 
 TEST(Settings, SavingMakesPrivateFoldersAndReplacesTheFileWhole) {
     TempDir dir;
     std::string path = dir.path + "/config/tidebreaker/settings";
     ASSERT_TRUE(SaveSettings(path, Chosen()));
+#ifndef _WIN32  // on Windows the folder is private by the profile's access rules, not by mode bits
     struct stat st;
     ASSERT_EQ(stat((dir.path + "/config/tidebreaker").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
     std::string warning;
     EXPECT_EQ(LoadSettings(path, warning), Chosen());
     // A longer file before leaves nothing of itself behind, and whoever still reads the old file
     // reads it whole: the new one takes its place by a rename, never by rewriting it.
     std::ofstream(path) << std::string(3000, '#') << "\n";
     std::ifstream reader(path);
-    ASSERT_TRUE(SaveSettings(path, Settings()));
+    const bool saved = SaveSettings(path, Settings());
+#ifdef _WIN32
+    // Windows replaces no file that a reader holds open without sharing its deletion, as this
+    // one does: the save says it failed, and the old file stays whole.
+    if (!saved) {
+        EXPECT_EQ(ReadAll(path), std::string(3000, '#') + "\n");
+        reader.close();
+        ASSERT_TRUE(SaveSettings(path, Settings()));
+    }
+#else
+    ASSERT_TRUE(saved);
+#endif
     EXPECT_EQ(ReadAll(path), FormatSettings(Settings()));
-    std::stringstream old;
-    old << reader.rdbuf();
-    EXPECT_EQ(old.str(), std::string(3000, '#') + "\n");
+    if (saved) {
+        std::stringstream old;
+        old << reader.rdbuf();
+        EXPECT_EQ(old.str(), std::string(3000, '#') + "\n");
+    }
     // No temporary file is left beside it.
-    EXPECT_EQ(std::system(("test $(ls -A '" + dir.path + "/config/tidebreaker' | wc -l) = 1").c_str()), 0);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path + "/config/tidebreaker"))
+        ++files;
+    EXPECT_EQ(files, 1u);
 }
 
 // A later version's keys, and the player's own comments, outlive this version's saves unchanged.
