@@ -98,6 +98,7 @@ build-test/build.ninja: | deps
 test: deps build-test/build.ninja
 	scripts/check-format
 	$(MAKE) --no-print-directory web
+	$(MAKE) --no-print-directory windows
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --label-exclude soak $(CTEST_ARGS)
 	$(MAKE) --no-print-directory package-check
