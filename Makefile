@@ -1,7 +1,7 @@
 # Two commands for a player: `make play` and `make test`. Each installs what is missing first:
 # `make play` what building and playing need, `make test` the test tools besides.
 .PHONY: play build test bench soak fuzz deps deps-play deps-package install uninstall package package-check \
-	contact-sheet art format clean windows deps-windows web web-play web-bench deps-web
+	contact-sheet art format clean windows windows-package deps-windows web web-play web-bench deps-web
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the game; DESTDIR, when given, stages it under another root.
@@ -71,6 +71,10 @@ windows: deps-windows
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DCMAKE_FIND_ROOT_PATH=$(CURDIR)/build-windows/libs
 	cmake --build build-windows -j $(JOBS)
 
+# The zip (unpack and play) and the installer of the Windows build, in build-windows/.
+windows-package: windows
+	scripts/package-windows build-windows
+
 # The game as a page in build-web/: index.html, tidebreaker.js, .wasm and .data, and page/. The
 # libraries come from Debian's sources, built once for WebAssembly and kept in build-web/libs/.
 # Debian's emscripten finds its helpers only through Debian's Node folder.
@@ -98,7 +102,7 @@ build-test/build.ninja: | deps
 test: deps build-test/build.ninja
 	scripts/check-format
 	$(MAKE) --no-print-directory web
-	$(MAKE) --no-print-directory windows
+	$(MAKE) --no-print-directory windows-package
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --label-exclude soak $(CTEST_ARGS)
 	$(MAKE) --no-print-directory package-check
