@@ -1,7 +1,7 @@
 # Two commands for a player: `make play` and `make test`. Each installs what is missing first:
 # `make play` what building and playing need, `make test` the test tools besides.
 .PHONY: play build test bench soak fuzz deps deps-play deps-package install uninstall package package-check \
-	contact-sheet art format clean windows windows-package deps-windows web web-play web-bench deps-web
+	contact-sheet art format clean windows windows-package windows-bench deps-windows web web-play web-bench deps-web
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Where `make install` puts the game; DESTDIR, when given, stages it under another root.
@@ -74,6 +74,10 @@ windows: deps-windows
 # The zip (unpack and play) and the installer of the Windows build, in build-windows/.
 windows-package: windows
 	scripts/package-windows build-windows
+
+# The Windows game under wine against a bare SDL window built the same way: CPU, memory, frame pacing.
+windows-bench: windows
+	scripts/measure-wine-game build-windows
 
 # The game as a page in build-web/: index.html, tidebreaker.js, .wasm and .data, and page/. The
 # libraries come from Debian's sources, built once for WebAssembly and kept in build-web/libs/.
