@@ -6,6 +6,7 @@
 Every pixel is drawn here: no picture is read from anywhere else.
 """
 import os
+import struct
 import sys
 import time
 
@@ -48,6 +49,22 @@ def jobs():
         yield os.path.join(ICONS, 'tidebreaker-%d.png' % size), (lambda size=size: screens.icon_main(size))
 
 
+def write_ico(path, sizes):
+    """The Windows program's icon: the desktop icons' PNGs as they are, in one .ico file."""
+    pngs = []
+    for size in sizes:
+        with open(os.path.join(ICONS, 'tidebreaker-%d.png' % size), 'rb') as f:
+            pngs.append((size, f.read()))
+    offset = 6 + 16 * len(pngs)
+    entries, data = b'', b''
+    for size, png in pngs:
+        # 0 stands for 256 in the one-byte width and height.
+        entries += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 32, len(png), offset + len(data))
+        data += png
+    with open(path, 'wb') as f:
+        f.write(struct.pack('<HHH', 0, 1, len(pngs)) + entries + data)
+
+
 def main(argv):
     only = set(argv[1:])
     os.makedirs(OUT, exist_ok=True)
@@ -58,6 +75,7 @@ def main(argv):
         t = time.time()
         make().save(os.path.join(OUT, name))
         print('%-18s %5.1fs' % (os.path.basename(name), time.time() - t))
+    write_ico(os.path.join(ICONS, 'tidebreaker.ico'), ICON_SIZES)
     problems = check_art.check(OUT) + check_art.check_icons(ICONS, ICON_SIZES)
     for p in problems:
         print('PROBLEM:', p)

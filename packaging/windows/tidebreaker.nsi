@@ -5,7 +5,8 @@
 ; uninstaller touches.
 ; scripts/package-windows defines VERSION, OUTFILE, SIZE_KB (the folder's size), and FILES and
 ; UNFILES: the folder's files as File and as Delete/RMDir commands, so the uninstaller removes
-; exactly what was installed and never a folder's other contents.
+; exactly what was installed and never a folder's other contents; and it puts the game's icon
+; beside them as icon.ico.
 
 Unicode true
 ; The game is 64-bit only, and so is the installer: it cannot start where the game could not.
@@ -33,6 +34,8 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "MIT License, ${PUBLISHER}"
 
 !include "MUI2.nsh"
+!define MUI_ICON "icon.ico"
+!define MUI_UNICON "icon.ico"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
