@@ -1,12 +1,14 @@
 # What the checks of the Windows zip and installer share (tests/wine/zip_*.sh, installer_*.sh):
 # the packages of a build, a wine prefix and an X server of the check's own, the real game started
 # until its window shows and closed by Alt+F4, and tidebreaker-sim to keep a score or read a
-# recording back. Each check works in BUILD/wine-checks/NAME, kept when it fails.
-# Sourced by a check given GAME_DIR (build-windows/game); the packages lie beside it
-# (make windows-package).
+# recording back. Each check works in OUTPUT_DIR/NAME (BUILD/wine-checks/NAME by hand), with a wine
+# prefix of its own there, kept when it fails.
+# Sourced by a check given GAME_DIR (build-windows/game) [TESTS_DIR OUTPUT_DIR], as make test gives
+# them; the packages lie beside GAME_DIR (make windows-package, which make test runs).
 set -u
 game=$(cd "$1" && pwd)
 build=$(dirname "$game")
+output=${3:-$build/wine-checks}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip=$build/tidebreaker-$version-windows-x64.zip
 setup=$build/tidebreaker-$version-windows-x64-setup.exe
@@ -19,10 +21,12 @@ for package in "$zip" "$setup"; do
     fi
 done
 
-work=$build/wine-checks/$(basename "$0" .sh)
+work=$output/$(basename "$0" .sh)
 rm -rf "$work"
 mkdir -p "$work"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# A fresh prefix, as on a machine the game never saw; no Mono or Gecko asks, and the Start menu
+# entry the installer makes lands in no menu of this machine's desktop.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=" LC_ALL=C.UTF-8
 XVFB_PID=
 finish() {
     wineserver -k 2>/dev/null
