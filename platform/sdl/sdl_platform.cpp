@@ -620,8 +620,16 @@ void SdlPlatform::Translate(const SDL_Event& e) {
 
 bool SdlPlatform::NextEvent(InputEvent& ev) {
     if (pending_.empty()) {
+        // Asking the display server costs a round of system calls, and a frame yields several times
+        // within the same millisecond: ask once per tick, and in between take what SDL holds already
+        // (what the waits fetched and what was pushed).
+        const int64_t now = Tick();
+        if (now != lastPumpTick_) {
+            lastPumpTick_ = now;
+            SDL_PumpEvents();
+        }
         SDL_Event e;
-        while (pending_.empty() && SDL_PollEvent(&e)) Translate(e);
+        while (pending_.empty() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
     }
     if (pending_.empty()) return false;
     ev = pending_.front();

@@ -119,6 +119,8 @@ protected:
     bool videoUp_ = false;
     Win main_, high_;
     std::deque<InputEvent> pending_;
+    // The tick at which NextEvent last asked the display server for news; -1 before it ever did.
+    int64_t lastPumpTick_ = -1;
     bool latched_[3] = {false, false, false};
     int lastKeyDown_ = 0;  // scancode of the latest key press, for the text it types
     bool lastKeyRepeat_ = false;

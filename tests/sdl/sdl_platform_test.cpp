@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -121,6 +122,18 @@ TEST_F(SdlPlatformTest, ATapBetweenTwoPollsIsSeenByTheNextPollOnly) {
                 << "tap of scancode " << c.sc << ", poll of key " << static_cast<int>(k);
         EXPECT_FALSE(platform->KeyHeld(c.key)) << "scancode " << c.sc << " counted twice";
     }
+}
+
+// What reaches SDL only when the display server is asked (here a close request, which SDL's signal
+// handler leaves for the next ask) comes at the first poll of a later millisecond, never only at a wait.
+TEST_F(SdlPlatformTest, WhatTheDisplayServerHoldsComesAtAPollOfTheNextTick) {
+    EXPECT_TRUE(Drain().empty());
+    const Uint64 asked = SDL_GetTicks64();
+    ASSERT_EQ(raise(SIGTERM), 0);
+    while (SDL_GetTicks64() == asked) SDL_Delay(1);
+    InputEvent ev;
+    ASSERT_TRUE(platform->NextEvent(ev)) << "the close waited for a wait";
+    EXPECT_EQ(ev.kind, InputEvent::Kind::Close);
 }
 
 // Typed characters and the caret keys reach the game only while the name box has the focus.
