@@ -401,6 +401,8 @@ void SdlPlatform::OpenAudio() {
     if (!ok) {
         std::fprintf(stderr, "tidebreaker: no sound device (%s); playing without sound effects\n", SDL_GetError());
         audioWarned_ = true;
+        // Left up, SDL's audio would go on looking for a device in a thread of its own all game long.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(1);

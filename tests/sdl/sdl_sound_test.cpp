@@ -96,6 +96,20 @@ protected:
     std::string dir_, settingsFile_;
 };
 
+// Where no device opens (here SDL's file device, told to write where no folder is), the game says so
+// and nothing of SDL's audio stays up to look for a device while it plays.
+TEST_F(SdlSoundTest, WithoutADeviceNoAudioIsLeftRunning) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir_ + "/no-such-folder/sound.raw").c_str(), 1);
+    testing::internal::CaptureStderr();
+    Start(Settings());
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    platform->PlayWave(platform->AssetDir() + "/assets/sounds/explo.wav");  // silent, and no fault
+}
+
 // M switches the effects off and on and keeps the choice; a held M's repeats change nothing, and
 // while the name box takes text M types instead.
 TEST_F(SdlSoundTest, MSwitchesTheSoundAndKeepsTheChoiceExceptInTheNameBox) {
