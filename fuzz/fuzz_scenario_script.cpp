@@ -65,7 +65,7 @@ SimPlatform& FreshPlatform() {
 void LendPictures(Game& g) {
     CreateSurfaces(g);
     std::swap(g.sprites, gPictures->sprites);
-    g.MainBoard.BackPicture = &g.sprites.mission[0];
+    g.MainBoard.BackPicture = UseMissionBackground(g, 0);
     Cls(g.MainBoard);
     ++g.boardVersion;
 }

@@ -45,7 +45,7 @@ void ApplyMissionRow(Game& g, int n) {
     const size_t i = static_cast<size_t>(n - 1);
     g.ui.lblName.Caption = row.name;
     // The background only shows once the board is cleared onto it.
-    g.MainBoard.BackPicture = &g.sprites.mission[i];
+    g.MainBoard.BackPicture = UseMissionBackground(g, i);
     Cls(g.MainBoard);
     ++g.boardVersion;
     g.ui.sBoss.FillColor = row.bossBar;

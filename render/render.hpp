@@ -38,6 +38,9 @@ const CachedText& RenderedText(Game& g, const FontSpec& font, const std::string&
 
 // Loads every picture from the program folder; false with a message naming the file on failure.
 bool LoadSprites(Game& g, std::string& error);
+// The background of mission index i (0..5), unpacked; the other loaded backgrounds are packed
+// away, so that one background's pixels are held at a time.
+const Surface* UseMissionBackground(Game& g, size_t i);
 // Creates the playfield, the three layers and the popup canvases.
 void CreateSurfaces(Game& g);
 

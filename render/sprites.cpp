@@ -1,5 +1,7 @@
 // Loading every picture from the assets folder and deriving each sprite's colour picture and mask.
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "render/render.hpp"
@@ -54,7 +56,66 @@ void Opaque(const RgbaPicture& pic, Surface& out) {
     }
 }
 
+// A background packed: two bits a pixel say whether it repeats its left neighbour, repeats the one
+// above or follows as three colour bytes: about 1.6 bytes a pixel for our backgrounds instead of 4,
+// and cheap enough to pack at every start (zlib packs tighter but would cost the start several
+// milliseconds).
+enum : uint8_t { kSameAsLeft = 0, kSameAsAbove = 1, kLiteral = 2 };
+
+std::vector<uint8_t> Pack(const Surface& s) {
+    const size_t n = s.Pixels.size(), w = static_cast<size_t>(s.Width);
+    std::vector<uint8_t> packed((n + 3) / 4, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t p = s.Pixels[i];
+        uint8_t tag = kLiteral;
+        if (i % w > 0 && s.Pixels[i - 1] == p) tag = kSameAsLeft;
+        else if (i >= w && s.Pixels[i - w] == p) tag = kSameAsAbove;
+        packed[i / 4] = static_cast<uint8_t>(packed[i / 4] | tag << (2 * (i % 4)));
+        if (tag == kLiteral) {
+            packed.push_back(static_cast<uint8_t>(p));
+            packed.push_back(static_cast<uint8_t>(p >> 8));
+            packed.push_back(static_cast<uint8_t>(p >> 16));
+        }
+    }
+    packed.shrink_to_fit();
+    return packed;
+}
+
+void Unpack(const std::vector<uint8_t>& packed, Surface& s) {
+    const size_t n = static_cast<size_t>(s.Width) * static_cast<size_t>(s.Height), w = static_cast<size_t>(s.Width);
+    s.Pixels.resize(n);
+    size_t next = (n + 3) / 4;  // the next colour bytes
+    for (size_t i = 0; i < n; ++i) {
+        const int tag = packed[i / 4] >> (2 * (i % 4)) & 3;
+        if (tag == kSameAsLeft) {
+            s.Pixels[i] = s.Pixels[i - 1];
+        } else if (tag == kSameAsAbove) {
+            s.Pixels[i] = s.Pixels[i - w];
+        } else {
+            s.Pixels[i] = static_cast<uint32_t>(packed[next]) | static_cast<uint32_t>(packed[next + 1]) << 8 |
+                          static_cast<uint32_t>(packed[next + 2]) << 16;
+            next += 3;
+        }
+    }
+}
+
+void Release(Surface& s) { std::vector<uint32_t>().swap(s.Pixels); }
+
 }  // namespace
+
+const Surface* UseMissionBackground(Game& g, size_t i) {
+    Sprites& s = g.sprites;
+    for (size_t j = 0; j < s.mission.size(); ++j) {
+        Surface& m = s.mission[j];
+        if (s.missionPacked[j].empty()) continue;  // never packed: its pixels stay where they are
+        if (j != i) {
+            Release(m);
+        } else if (m.Pixels.empty()) {
+            Unpack(s.missionPacked[j], m);
+        }
+    }
+    return &s.mission[i];
+}
 
 bool LoadSprites(Game& g, std::string& error) {
     Sprites& s = g.sprites;
@@ -106,6 +167,12 @@ bool LoadSprites(Game& g, std::string& error) {
     for (const Plain& p : plains) {
         if (!LoadExact(g, p.file, p.w, p.h, pic, error)) return false;
         Opaque(pic, *p.out);
+        // Packed at once, so that no more than one background is ever unpacked.
+        for (size_t i = 0; i < s.mission.size(); ++i) {
+            if (p.out != &s.mission[i]) continue;
+            s.missionPacked[i] = Pack(s.mission[i]);
+            if (i > 0) Release(s.mission[i]);
+        }
     }
 
     struct Raw {
@@ -119,7 +186,7 @@ bool LoadSprites(Game& g, std::string& error) {
     s.PicBoss = s.picBossSave[0];
     s.PicBossM = s.picBossSaveM[0];
     s.picBossShot = s.picBossSave[0];
-    g.MainBoard.BackPicture = &s.mission[0];
+    g.MainBoard.BackPicture = UseMissionBackground(g, 0);
     Cls(g.MainBoard);
     ++g.boardVersion;
     return true;

@@ -41,7 +41,10 @@ struct Sprites {
     Surface PicBoss, PicBossM, picBossShot;
     std::array<Surface, 4> PicExp, PicExpM;
     std::array<Surface, 6> picBossSave, picBossSaveM;
+    // Only the background in use is unpacked; the others wait packed (render/sprites.cpp), their
+    // surfaces keeping their size and place but no pixels.
     std::array<Surface, 6> mission;
+    std::array<std::vector<uint8_t>, 6> missionPacked;
     Surface Splash, Title, Final, HighBackground;
     RgbaPicture Icon, IconHigh, Cursor;  // handed to the platform as they are
 };

@@ -171,6 +171,28 @@ TEST(Assets, BeforeAnyMissionTheFirstBossAndBackgroundStandReady) {
     EXPECT_TRUE(g.MainBoard.Pixels == s.mission[0].Pixels);
 }
 
+// The backgrounds wait packed but the one in use: each comes back exactly as its picture, in any
+// order of missions, and then it alone holds pixels.
+TEST(Assets, EachBackgroundComesBackAsItsPictureAndAloneHoldsPixels) {
+    LoadedGame t;
+    Game& g = t.g();
+    for (size_t i : {3u, 0u, 5u, 1u, 4u, 2u, 0u, 3u}) {
+        SCOPED_TRACE("mission " + std::to_string(i + 1));
+        const Surface* bg = UseMissionBackground(g, i);
+        ASSERT_EQ(bg, &g.sprites.mission[i]);
+        RgbaPicture pic;
+        std::string why;
+        ASSERT_TRUE(g.platform->LoadPicture(PictureDir() + "/mission" + std::to_string(i + 1) + ".png", pic, why));
+        ASSERT_EQ(bg->Pixels.size(), static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
+        for (size_t k = 0; k < bg->Pixels.size(); ++k) {
+            const uint8_t* p = &pic.rgba[k * 4];
+            ASSERT_EQ(bg->Pixels[k], p[0] | p[1] << 8 | p[2] << 16) << "pixel " << k;
+        }
+        for (size_t j = 0; j < g.sprites.mission.size(); ++j)
+            EXPECT_TRUE(j == i || g.sprites.mission[j].Pixels.empty()) << "mission " << j + 1 << " unpacked too";
+    }
+}
+
 TEST(Assets, LoaderNamesTheFileAndTheSizeItNeeds) {
     struct Case {
         const char* file;

@@ -62,7 +62,8 @@ TEST(PaintBoard, FrameOverTheLastEqualsFramePaintedWhole) {
     Scatter scatter;
     for (int frame = 0; frame < 300; ++frame) {
         scatter.Frame(g);
-        if (frame % 50 == 49) g.MainBoard.BackPicture = &g.sprites.mission[static_cast<size_t>(scatter.Next(0, 5))];
+        if (frame % 50 == 49)
+            g.MainBoard.BackPicture = UseMissionBackground(g, static_cast<size_t>(scatter.Next(0, 5)));
         PaintBoard(g);
         const Surface layers[] = {g.Pic1, g.Pic2, g.Pic3, g.MainBoard};
         g.painter.boardKnown = false;  // the same frame, painted whole

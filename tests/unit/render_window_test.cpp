@@ -122,7 +122,8 @@ TEST(WindowPainter, ScreenKeptUpByChangedBlocksEqualsWholeWindow) {
         scatter.Frame(g);
         if (frame % 40 == 17) g.Score += 100;
         if (frame % 60 == 30) ui.Label1.Visible = ~ui.Label1.Visible;
-        if (frame % 90 == 89) g.MainBoard.BackPicture = &g.sprites.mission[static_cast<size_t>(scatter.Next(0, 5))];
+        if (frame % 90 == 89)
+            g.MainBoard.BackPicture = UseMissionBackground(g, static_cast<size_t>(scatter.Next(0, 5)));
         PaintBoard(g);
         PresentWindows(g);
         const Image whole = ComposeMainWindow(g);
