@@ -145,6 +145,25 @@ void BM_ComposeMainWindowInPlay(benchmark::State& state) {
     }
 }
 
+// A yield in play when nothing changed since the last present: the check alone, which a frame runs
+// at each of its yields.
+void BM_YieldWithNothingChanged(benchmark::State& state) {
+    Bench b;
+    if (!b.ok) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    MainWindow& ui = b.g.ui;
+    for (Control* c : {&ui.picFinal, &ui.picSplash, &ui.picDoor, &ui.Picture1}) c->Visible = kFalse;
+    FullLoad(b.g);
+    PaintBoard(b.g);
+    PresentWindows(b.g);
+    for (auto _ : state) {
+        PresentWindows(b.g);
+        benchmark::ClobberMemory();
+    }
+}
+
 // Measures the floor up front, the best of a few batches, so every frame benchmark can report
 // its ratio.
 void MeasureFloor() {
@@ -166,6 +185,7 @@ BENCHMARK(BM_MemoryFloor);
 BENCHMARK(BM_PaintBoardFullLoad);
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_ComposeMainWindowInPlay);
+BENCHMARK(BM_YieldWithNothingChanged);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
