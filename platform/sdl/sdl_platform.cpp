@@ -250,6 +250,9 @@ bool SdlPlatform::CreateWindow(Win& w, const char* title, int gameW, int gameH, 
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (!w.renderer) return false;
+    SDL_RendererInfo info;
+    w.oneUpdatePerFrame =
+        SDL_GetRendererInfo(w.renderer, &info) == 0 && info.name && std::strncmp(info.name, "direct3d", 8) == 0;
     RgbaPicture icon;
     std::string err;
     if (LoadRgbaFile(assetDir_ + "/assets/pictures/" + iconFile, icon, err)) {
@@ -841,16 +844,28 @@ void SdlPlatform::PresentChanged(WindowId id, const Image& img, const std::vecto
         Present(id, img);
         return;
     }
-    for (const PixelRect& r : changed) {
-        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
-        const int x1 = std::min(r.x1, img.width), y1 = std::min(r.y1, img.height);
-        if (x0 >= x1 || y0 >= y1) continue;
+    const auto update = [&](int x0, int y0, int x1, int y1) {
         const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
         SDL_UpdateTexture(
             w.texture, &area,
             &img.pixels[static_cast<size_t>(y0) * static_cast<size_t>(img.width) + static_cast<size_t>(x0)],
             img.width * 4);
+    };
+    int bx0 = img.width, by0 = img.height, bx1 = 0, by1 = 0;  // the blocks' bounds
+    for (const PixelRect& r : changed) {
+        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
+        const int x1 = std::min(r.x1, img.width), y1 = std::min(r.y1, img.height);
+        if (x0 >= x1 || y0 >= y1) continue;
+        if (!w.oneUpdatePerFrame) {
+            update(x0, y0, x1, y1);
+            continue;
+        }
+        bx0 = std::min(bx0, x0);
+        by0 = std::min(by0, y0);
+        bx1 = std::max(bx1, x1);
+        by1 = std::max(by1, y1);
     }
+    if (w.oneUpdatePerFrame && bx0 < bx1 && by0 < by1) update(bx0, by0, bx1, by1);
     Draw(w);
 }
 

@@ -85,6 +85,9 @@ protected:
         int texW = 0, texH = 0;
         int gameW = 0, gameH = 0;     // the game's picture of this window, before scaling
         bool holdsPresented = false;  // the texture holds the image the game presented last
+        // Direct3D copies through a staging surface at each update: one update a frame costs
+        // less there than one per changed block.
+        bool oneUpdatePerFrame = false;
     };
     void Translate(const SDL_Event& e);
     Rect UsableArea(int display);
