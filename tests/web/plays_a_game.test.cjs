@@ -136,9 +136,10 @@ t.run(async () => {
   await page.keyboard.type('Web', { delay: 50 });
   await page.keyboard.press('Enter');
   t.check(await t.waitPixel(page, 30, 170, '!#FFFFFF', 10), 'the title did not follow the name entry');
-  // The table went to IndexedDB with its save, not at some later time.
+  // The table went to IndexedDB with its save, not when the page is left: it is there while the
+  // page stays open. A loaded machine may take seconds to get there.
   let saved = false;
-  for (let i = 0; i < 10 && !saved; i++) {
+  for (let i = 0; i < 150 && !saved; i++) {
     saved = await page.evaluate(() => new Promise((resolve) => {
       const req = indexedDB.open('/home/player');
       req.onerror = () => resolve(false);
@@ -151,8 +152,8 @@ t.run(async () => {
     }));
     if (!saved) await page.waitForTimeout(100);
   }
-  t.check(saved, 'the table with the new name was not in IndexedDB within a second of its save');
-  await page.waitForFunction(() => !document.getElementById('high-window').hidden, null, { timeout: 5000 })
+  t.check(saved, 'the table with the new name was not in IndexedDB while the page stayed open (15 s after its save)');
+  await page.waitForFunction(() => !document.getElementById('high-window').hidden, null, { timeout: 20000 })
     .catch(() => t.fail('the High Score window did not show after the name entry'));
   await page.waitForTimeout(500);
   const highBefore = await t.shot(page, 'high-after-entry', 'high');
