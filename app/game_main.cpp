@@ -8,7 +8,6 @@
 
 #include "app/replay_options.hpp"
 #include "platform/os/os.hpp"
-#include "platform/posix/files.hpp"
 #include "platform/posix/settings.hpp"
 #include "platform/posix/standard_streams.hpp"
 #include "platform/sdl/sdl_platform.hpp"

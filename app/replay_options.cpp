@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 #include "platform/replay/recording_platform.hpp"
 #include "platform/replay/recordings.hpp"
 #include "platform/replay/replaying_platform.hpp"

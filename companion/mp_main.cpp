@@ -17,7 +17,6 @@
 
 #include "companion/synth.hpp"
 #include "platform/os/os.hpp"
-#include "platform/posix/files.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # main, linked by emscripten into tidebreaker.js and tidebreaker.wasm, with the pictures, sounds
 # and faces packed into tidebreaker.data, beside index.html and the game's own page.
 add_subdirectory(companion)  # the synthesiser, which plays the music inside the page
-tb_layer(tb_platform_web platform/web ASIDE ALSO platform/common/ platform/posix/ platform/sdl/ companion/
+tb_layer(tb_platform_web platform/web ASIDE ALSO platform/common/ platform/posix/ platform/os/os.hpp platform/sdl/ companion/
   LINKS tb_platform_sdl tb_synth)
 
 set(WEB_OUT ${PROJECT_SOURCE_DIR}/build-web)

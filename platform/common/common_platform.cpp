@@ -5,7 +5,7 @@
 
 #include "platform/common/system.hpp"
 #include "platform/common/text.hpp"
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 
 CommonPlatform::CommonPlatform() : text_(std::make_unique<TtfText>()) {}
 

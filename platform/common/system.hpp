@@ -1,13 +1,13 @@
 // Services both platforms share: pictures, processes, the date (and, from
-// platform/posix/files.hpp, the program folder and the lock).
+// platform/os/os.hpp, the program folder and the lock).
 #pragma once
 
 #include <sys/types.h>
 
 #include <string>
 
+#include "platform/os/os.hpp"
 #include "platform/platform.hpp"
-#include "platform/posix/files.hpp"
 
 // The folder of the pictures, sound effects and page for the program in `programFolder`: that
 // folder itself in a build; for an installed copy (the mark `installed` beside the program) the

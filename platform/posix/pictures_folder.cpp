@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/os/os.hpp"
-#include "platform/posix/files.hpp"
 
 namespace {
 

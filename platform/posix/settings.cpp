@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 
 namespace {
 

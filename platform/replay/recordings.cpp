@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/os/os.hpp"
-#include "platform/posix/files.hpp"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/bits.hpp"
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 
 SimPlatform::SimPlatform(std::string assetDir, std::string dataDir)
     : assetDir_(std::move(assetDir)), dataDir_(std::move(dataDir)) {}

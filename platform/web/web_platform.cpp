@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "companion/synth.hpp"
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 
 // The page's side of the seam (web_platform.js).
 extern "C" {

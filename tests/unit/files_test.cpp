@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 #include "platform/posix/settings.hpp"
 #include "platform/replay/recordings.hpp"
 #include "scores/scores.hpp"

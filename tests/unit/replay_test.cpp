@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 #include "platform/replay/recording_platform.hpp"
 #include "platform/replay/recordings.hpp"
 #include "platform/replay/replay_format.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/posix/files.hpp"
+#include "platform/os/os.hpp"
 #include "platform/posix/settings.hpp"
 
 namespace {

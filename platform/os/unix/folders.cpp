@@ -1,8 +1,11 @@
-// The player's folders on Unix: the XDG base directories, else the usual ones under the home.
+// The program's own folder and the player's folders on Unix: the XDG base directories, else the
+// usual ones under the home.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -49,3 +52,62 @@ bool FolderIsPlayersAlone(const std::string& dir) {
 }
 
 }  // namespace os
+
+std::string ProgramFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    std::string path(buf, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::string ExecutableDir() {
+    std::string dir = ProgramFolder();
+    return dir.empty() ? "." : dir;
+}
+
+namespace {
+
+// BASE/tidebreaker made (missing folders private), where BASE is the system's folder for such files.
+std::string OwnFolder(std::string (*base)(), bool make = true) {
+    const std::string b = base();
+    if (b.empty()) return "";
+    std::string dir = b + "/tidebreaker";
+    if (make) MakePrivateFolders(dir);
+    return dir;
+}
+
+}  // namespace
+
+std::string UserDataFolder(bool make) { return OwnFolder(os::DataBase, make); }
+
+std::string UserConfigFolder(bool make) { return OwnFolder(os::ConfigBase, make); }
+
+std::string UserCacheFolder() {
+    std::string dir = OwnFolder(os::CacheBase);
+    return !dir.empty() && os::FolderIsPlayersAlone(dir) ? dir : "";
+}
+
+std::string UserRuntimeFolder() {
+    // The runtime folder is the user's own, private and gone at logout: the place for locks and the
+    // keyword file. Without one, the cache folder is private to the user too.
+    const std::string base = os::RuntimeBase();
+    if (base.empty()) return UserCacheFolder();
+    const std::string dir = base + "/tidebreaker";
+    MakePrivateFolders(base);
+    if (os::FolderIsPlayersAlone(base)) {
+        mkdir(dir.c_str(), 0700);
+        if (os::FolderIsPlayersAlone(dir)) return dir;
+    }
+    const std::string cache = UserCacheFolder();
+    static bool told = false;
+    if (!told) {
+        told = true;
+        const std::string bad = os::FolderIsPlayersAlone(base) ? dir : base;
+        std::fprintf(
+            stderr, "tidebreaker: %s is not a folder of yours alone; %s\n", bad.c_str(),
+            cache.empty() ? "and no cache folder of yours serves instead" : ("using " + cache + " instead").c_str());
+    }
+    return cache;
+}

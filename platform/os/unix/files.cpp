@@ -1,23 +1,18 @@
-// Reading the game's files, and replacing them without ever losing the previous content.
-#include "platform/posix/files.hpp"
+// Reading the game's files, and replacing them without ever losing the previous content: POSIX.
+#include "platform/os/os.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
-
-#include "platform/os/os.hpp"
 
 namespace {
 
@@ -97,20 +92,6 @@ int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* wh
 void MakePrivateFolders(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i)
         if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0700);
-}
-
-std::string ProgramFolder() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    std::string path(buf, static_cast<size_t>(n));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
-std::string ExecutableDir() {
-    std::string dir = ProgramFolder();
-    return dir.empty() ? "." : dir;
 }
 
 bool ReadOrCreateFile(const std::string& path, std::string& bytes, size_t max, std::string* why) {
@@ -231,79 +212,6 @@ bool FolderTakesFiles(const std::string& dir) {
     close(fd);
     unlink(probe.c_str());
     return true;
-}
-
-namespace {
-
-// BASE/tidebreaker made (missing folders private), where BASE is the system's folder for such files.
-std::string OwnFolder(std::string (*base)(), bool make = true) {
-    const std::string b = base();
-    if (b.empty()) return "";
-    std::string dir = b + "/tidebreaker";
-    if (make) MakePrivateFolders(dir);
-    return dir;
-}
-
-}  // namespace
-
-std::string UserDataFolder(bool make) { return OwnFolder(os::DataBase, make); }
-
-std::string UserConfigFolder(bool make) { return OwnFolder(os::ConfigBase, make); }
-
-std::string UserCacheFolder() {
-    std::string dir = OwnFolder(os::CacheBase);
-    return !dir.empty() && os::FolderIsPlayersAlone(dir) ? dir : "";
-}
-
-std::string UserRuntimeFolder() {
-    // The runtime folder is the user's own, private and gone at logout: the place for locks and the
-    // keyword file. Without one, the cache folder is private to the user too.
-    const std::string base = os::RuntimeBase();
-    if (base.empty()) return UserCacheFolder();
-    const std::string dir = base + "/tidebreaker";
-    MakePrivateFolders(base);
-    if (os::FolderIsPlayersAlone(base)) {
-        mkdir(dir.c_str(), 0700);
-        if (os::FolderIsPlayersAlone(dir)) return dir;
-    }
-    const std::string cache = UserCacheFolder();
-    static bool told = false;
-    if (!told) {
-        told = true;
-        const std::string bad = os::FolderIsPlayersAlone(base) ? dir : base;
-        std::fprintf(
-            stderr, "tidebreaker: %s is not a folder of yours alone; %s\n", bad.c_str(),
-            cache.empty() ? "and no cache folder of yours serves instead" : ("using " + cache + " instead").c_str());
-    }
-    return cache;
-}
-
-InstanceLock TakeInstanceLock(std::string* why) {
-    static int held = -1;  // asked again by the same process: it already holds the lock
-    if (held >= 0) return InstanceLock::Taken;
-    std::string tried;
-    std::string seen[3];
-    std::string (*const folders[3])() = {UserRuntimeFolder, UserCacheFolder, [] { return UserDataFolder(); }};
-    for (size_t i = 0; i < 3; ++i) {
-        // Each folder is asked only when the one before cannot hold the lock.
-        const std::string dir = seen[i] = folders[i]();
-        if (dir.empty() || std::find(seen, seen + i, dir) != seen + i) continue;
-        std::string reason;
-        int fd = OpenRegular(dir + "/instance.lock", O_RDWR | O_CREAT, 0600, &reason);
-        if (fd >= 0) {
-            if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                held = fd;  // the descriptor stays open: the lock lives as long as the process
-                return InstanceLock::Taken;
-            }
-            int err = errno;
-            close(fd);
-            if (err == EWOULDBLOCK) return InstanceLock::HeldElsewhere;
-            reason = std::strerror(err);
-        }
-        tried += (tried.empty() ? "" : "; ") + dir + "/instance.lock: " + reason;
-    }
-    if (why) *why = tried.empty() ? "no folder of the player's own to hold it" : tried;
-    return InstanceLock::Unavailable;
 }
 
 int SilenceStderr() {
