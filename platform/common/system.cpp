@@ -2,18 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <ctime>
-#include <vector>
-
-extern char** environ;
 
 std::string AssetFolder(const std::string& programFolder) {
     if (!RegularFileExists(programFolder + "/installed")) return programFolder;
@@ -81,34 +72,6 @@ bool SavePngFile(const Image& img, const std::string& path) {
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
-}
-
-pid_t SpawnProgram(const std::string& program, const std::string& arg, int stdinFd, bool quiet) {
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&files, stdinFd, 0);
-    if (quiet) {
-        if (stdinFd < 0) posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
-    std::vector<char*> argv;
-    std::string a0 = program;
-    argv.push_back(a0.data());
-    std::string a1 = arg;
-    if (!arg.empty()) argv.push_back(a1.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = program.find('/') == std::string::npos
-                 ? posix_spawnp(&pid, program.c_str(), &files, &attr, argv.data(), environ)
-                 : posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&files);
-    return rc == 0 ? pid : -1;
 }
 
 std::string ShortDateToday() {

@@ -1,8 +1,6 @@
-// Services both platforms share: pictures, processes, the date (and, from
-// platform/os/os.hpp, the program folder and the lock).
+// Services both platforms share: pictures and the date (and, from platform/os/os.hpp, the files,
+// the program folder, starting programs and the lock).
 #pragma once
-
-#include <sys/types.h>
 
 #include <string>
 
@@ -18,11 +16,5 @@ std::string AssetFolder(const std::string& programFolder);
 bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error);
 // Writes a 0x00BBGGRR image as a PNG; false on failure.
 bool SavePngFile(const Image& img, const std::string& path);
-// Starts a program (a path, or a name looked up in PATH) with at most one argument: no shell, no
-// wait, its own process group; `stdinFd`, when not -1, becomes its standard input. A `quiet`
-// program gets /dev/null for its standard input, output and error instead of the game's terminal.
-// Returns its process id, or -1; the caller reaps it.
-pid_t SpawnProgram(const std::string& program, const std::string& arg = std::string(), int stdinFd = -1,
-                   bool quiet = false);
 // Today's date in the locale's short date format (at most 16 bytes).
 std::string ShortDateToday();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A program's own main, which its system's entry point (main.cpp) calls with the command line in
 // UTF-8, once the standard streams reach whoever started the program.
@@ -112,6 +113,20 @@ std::string RuntimeBase();  // $XDG_RUNTIME_DIR; none on Windows
 // one else on Unix; on Windows, where the player's profile is private by its access rules, a real
 // folder that is no junction.
 bool FolderIsPlayersAlone(const std::string& dir);
+
+// Starts `program` (a path, or a name looked up in PATH; on Windows ".exe" may be left off) with
+// `args` after its name: no shell, no wait, each argument passed as it is. `stdinFd`, when not -1,
+// becomes its standard input; a `quiet` program gets the null device for its standard streams
+// instead of the game's. On Windows it goes into a job that ends it with the game, however the game
+// ends (Linux's companion watches its parent itself). Its id, or -1 when it could not start.
+long StartProgram(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
+                  bool quiet = false);
+// At an orderly close: the programs started may finish in their own time (the companion fades its
+// music out), where a game that crashed or was killed takes them down at once.
+void LetProgramsFinish();
+// Whether the started program `id` has ended, reaping it then; `exitCode` is its exit status (-1
+// when a signal ended it or it was never ours). Never waits.
+bool ProgramEnded(long id, int& exitCode);
 
 // A UTF-8 path as the standard library's path, and back. Said so explicitly: on Windows the library
 // reads a plain narrow string in a code page of its own, which turns "山田" into other letters.

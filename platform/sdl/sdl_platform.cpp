@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,6 +191,7 @@ SdlPlatform::~SdlPlatform() {
     }
     // The close came in time: no alarm is left to end the program.
     alarm(0);
+    os::LetProgramsFinish();
 }
 
 void SdlPlatform::UseSettings(const Settings& settings, const std::string& file, const Settings& saved) {
@@ -643,14 +643,14 @@ bool SdlPlatform::NextEvent(InputEvent& ev) {
 }
 
 void SdlPlatform::ReapChildren() {
-    std::erase_if(children_, [this](pid_t pid) {
-        int status = 0;
-        pid_t r = waitpid(pid, &status, WNOHANG);
+    std::erase_if(children_, [this](long id) {
+        int exitCode = 0;
+        if (!os::ProgramEnded(id, exitCode)) return false;
         // The opener found no browser (xdg-open says so by its status): the player learns where
         // the page is.
-        if (r == pid && pid == pageOpener_ && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        if (id == pageOpener_ && exitCode != 0)
             std::fprintf(stderr, "tidebreaker: no browser opened the game's page; it is %s\n", pagePath_.c_str());
-        return r == pid || (r < 0 && errno == ECHILD);
+        return true;
     });
 }
 
@@ -1006,7 +1006,7 @@ bool SdlPlatform::Launch(const std::string& program, const std::string& arg) {
     ReapChildren();
     int ends[2] = {-1, -1};
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) ends[0] = ends[1] = -1;
-    pid_t pid = SpawnProgram(program, arg, ends[1]);
+    const long pid = os::StartProgram(program, arg.empty() ? std::vector<std::string>{} : std::vector{arg}, ends[1]);
     if (ends[1] >= 0) close(ends[1]);
     if (pid > 0) children_.push_back(pid);
     // An earlier companion hears nothing more; it ends with its "close" or with the game.
@@ -1039,7 +1039,7 @@ bool SdlPlatform::OpenPage(const std::string& path) {
     ReapChildren();
     // A browser's own complaints would fill the game's terminal; whether the page showed is told
     // by the opener's exit status alone (ReapChildren).
-    pid_t pid = SpawnProgram("xdg-open", path, -1, true);
+    const long pid = os::StartProgram("xdg-open", {path}, -1, true);
     if (pid > 0) children_.push_back(pid);
     else std::fprintf(stderr, "tidebreaker: cannot start xdg-open to show the game's page; it is %s\n", path.c_str());
     pageOpener_ = pid;
