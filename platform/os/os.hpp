@@ -128,6 +128,26 @@ void LetProgramsFinish();
 // when a signal ended it or it was never ours). Never waits.
 bool ProgramEnded(long id, int& exitCode);
 
+// The system asking the game to stop: SIGTERM and SIGINT on Unix; Ctrl+C or Ctrl+Break, the
+// console's close, logoff and shutdown on Windows.
+// While one lives (a start-up error is shown), a stop request ends the program at once, and first
+// the programs it started (SDL's X11 message box is one, which SDL waits for without end).
+class EndAtOnceOnStop {
+public:
+    EndAtOnceOnStop();
+    ~EndAtOnceOnStop();
+    EndAtOnceOnStop(const EndAtOnceOnStop&) = delete;
+    EndAtOnceOnStop& operator=(const EndAtOnceOnStop&) = delete;
+};
+// In play, once the window system has set up its own handling: a stop request closes the game as
+// its close box does (`askClose`, which may run on any thread; on Unix SDL's own signal handler does
+// that), and ends it, with the programs it started, if it has not closed `seconds` later.
+void CloseOnStop(void (*askClose)(), unsigned seconds);
+// Before the window system takes its own handling down.
+void StopHandlingStop();
+// The orderly close came in time: nothing is left to end the program.
+void ClosedInTime();
+
 // A UTF-8 path as the standard library's path, and back. Said so explicitly: on Windows the library
 // reads a plain narrow string in a code page of its own, which turns "山田" into other letters.
 inline std::filesystem::path Utf8Path(const std::string& utf8) {

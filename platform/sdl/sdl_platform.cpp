@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,124 +44,15 @@ SDL_Surface* SurfaceFromRgba(const RgbaPicture& p) {
     return s;
 }
 
-// Text building for the signal handler below, async-signal-safe: each writes at `p` and returns
-// the end of what it wrote.
-char* AppendText(char* p, const char* text) {
-    while (*text) *p++ = *text++;
-    return p;
-}
-char* AppendNumber(char* p, long value) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0) *p++ = digits[--n];
-    return p;
-}
-
-// While a start-up error is shown, an interrupt or termination request ends the program at once,
-// and first the processes it started: SDL's X11 message box runs in a child process that SDL
-// waits for without end (retrying on EINTR), so SDL's own handler, which only queues a quit
-// event, would leave both running. The child inherits this handler and leaves the same way.
-void EndWithChildren(int) {
-    char path[64];
-    char* p = AppendText(path, "/proc/self/task/");
-    p = AppendNumber(p, static_cast<long>(getpid()));  // the main thread, which SDL forks from
-    p = AppendText(p, "/children");
-    *p = '\0';
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char buf[1024];
-        ssize_t n = read(fd, buf, sizeof buf);
-        close(fd);
-        long pid = 0;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (buf[i] >= '0' && buf[i] <= '9') {
-                pid = pid * 10 + (buf[i] - '0');
-            } else {
-                if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
-                pid = 0;
-            }
-        }
-        if (pid > 0) kill(static_cast<pid_t>(pid), SIGTERM);
-    }
-    _exit(1);
-}
-
-// Puts EndWithChildren in charge of SIGTERM and SIGINT for its lifetime; a signal ignored when
-// the game started (SIGINT of a background job) stays ignored.
-class EndOnSignal {
-public:
-    EndOnSignal() {
-        struct sigaction sa {};
-        sa.sa_handler = EndWithChildren;
-        sigemptyset(&sa.sa_mask);
-        for (int i = 0; i < 2; ++i) {
-            sigaction(kSignals[i], nullptr, &old_[i]);
-            if (old_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &sa, nullptr);
-        }
-    }
-    ~EndOnSignal() {
-        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &old_[i], nullptr);
-    }
-    EndOnSignal(const EndOnSignal&) = delete;
-    EndOnSignal& operator=(const EndOnSignal&) = delete;
-
-private:
-    static constexpr int kSignals[2] = {SIGTERM, SIGINT};
-    struct sigaction old_[2]{};
-};
-
-// SIGTERM and SIGINT in play: SDL's own handler only marks a quit for the next time the game serves
-// its events, which a game stuck on anything (a file, a device, the X server) never does. Ours runs
-// SDL's and gives the orderly close kSecondsToClose; after that the alarm ends the game, and the
-// programs it started, wherever it waits.
+// How long the orderly close may take once the player's system asked the game to stop (SIGTERM,
+// Ctrl+C, the session's end) before the game is ended anyway, wherever it waits.
 constexpr unsigned kSecondsToClose = 3;
-constexpr int kQuitSignals[2] = {SIGTERM, SIGINT};
-struct sigaction gSdlOnQuit[2]{};  // SDL's handlers, which ours runs first
 
-void QuitOrEndSoon(int sig) {
-    alarm(kSecondsToClose);
-    const int i = sig == SIGTERM ? 0 : 1;
-    gSdlOnQuit[i].sa_handler(sig);
-    // SDL's handler puts itself back in place; ours goes in front of it again.
-    struct sigaction ours {};
-    ours.sa_handler = QuitOrEndSoon;
-    sigemptyset(&ours.sa_mask);
-    sigaction(sig, &ours, nullptr);
-}
-
-// Once SDL has set up its handlers. A signal that SDL left alone (ignored, or at its default, which
-// ends the game anyway) stays as it is.
-void EndSoonAfterQuitSignals() {
-    struct sigaction end {};
-    end.sa_handler = EndWithChildren;
-    sigemptyset(&end.sa_mask);
-    sigaction(SIGALRM, &end, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        struct sigaction now {};
-        sigaction(kQuitSignals[i], nullptr, &now);
-        if (now.sa_handler == QuitOrEndSoon) continue;
-        gSdlOnQuit[i] = now;
-        if (gSdlOnQuit[i].sa_handler == SIG_DFL || gSdlOnQuit[i].sa_handler == SIG_IGN ||
-            (gSdlOnQuit[i].sa_flags & SA_SIGINFO) != 0)
-            continue;
-        struct sigaction ours {};
-        ours.sa_handler = QuitOrEndSoon;
-        sigemptyset(&ours.sa_mask);
-        sigaction(kQuitSignals[i], &ours, nullptr);
-    }
-}
-
-// Before SDL_Quit, so that SDL finds its own handlers to take down.
-void RestoreQuitSignals() {
-    for (int i = 0; i < 2; ++i) {
-        struct sigaction now {};
-        sigaction(kQuitSignals[i], nullptr, &now);
-        if (now.sa_handler == QuitOrEndSoon) sigaction(kQuitSignals[i], &gSdlOnQuit[i], nullptr);
-    }
+// A stop request in play closes the game as its close box does.
+void AskToClose() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
 }
 
 }  // namespace
@@ -186,11 +75,10 @@ SdlPlatform::~SdlPlatform() {
     if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
     if (videoUp_) {
         IMG_Quit();
-        RestoreQuitSignals();
+        os::StopHandlingStop();
         SDL_Quit();
     }
-    // The close came in time: no alarm is left to end the program.
-    alarm(0);
+    os::ClosedInTime();
     os::LetProgramsFinish();
 }
 
@@ -296,7 +184,7 @@ bool SdlPlatform::Open(std::string& error) {
             if (const char* v = std::getenv(name); v && *v) error += std::string(" ") + name + "=" + v;
         return false;
     }
-    EndSoonAfterQuitSignals();
+    os::CloseOnStop(AskToClose, kSecondsToClose);
     IMG_Init(IMG_INIT_PNG);
     SDL_StopTextInput();
     // The renderer scales by whole factors only; nearest neighbour keeps each game pixel a square.
@@ -930,7 +818,7 @@ void SdlPlatform::SetTextInput(bool on) {
 }
 
 void SdlPlatform::ShowError(const std::string& message) {
-    EndOnSignal endOnSignal;
+    os::EndAtOnceOnStop endAtOnce;
     // The message shows once: in SDL's box, alone and centred on the screen, with the empty game
     // window out of the way (SDL would place a box tied to it off to the side).
     std::string boxText;

@@ -83,8 +83,14 @@ TEST(WindowsProgramsHelper, DISABLED_GameWithACompanion) {
 TEST(WindowsPrograms, ArgumentsArriveAsGivenWithoutAShell) {
     const std::string out = TempFile("arguments");
     _wputenv_s(L"TB_HELPER_OUT", Wide(out).c_str());
-    const std::vector<std::string> given = {"plain", "two words", "", "say \"hi\"", "C:\\trailing\\",
-                                            "a\\\\\"b",  "Zo\xc3\xab \xe5\xb1\xb1\xe7\x94\xb0", "& echo owned %PATH% | more"};
+    const std::vector<std::string> given = {"plain",
+                                            "two words",
+                                            "",
+                                            "say \"hi\"",
+                                            "C:\\trailing\\",
+                                            "a\\\\\"b",
+                                            "Zo\xc3\xab \xe5\xb1\xb1\xe7\x94\xb0",
+                                            "& echo owned %PATH% | more"};
     const long id = os::StartProgram(Self(), Helper("WriteArguments", given), -1, true);
     ASSERT_GT(id, 0);
     std::string want;

@@ -110,9 +110,9 @@ long StartProgram(const std::string& program, const std::vector<std::string>& ar
 
     // Started suspended, so it runs no instruction outside the job.
     PROCESS_INFORMATION info{};
-    const BOOL ok = CreateProcessW(full.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                   CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr, nullptr,
-                                   &start, &info);
+    const BOOL ok =
+        CreateProcessW(full.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW | CREATE_NEW_PROCESS_GROUP | CREATE_SUSPENDED, nullptr, nullptr, &start, &info);
     for (HANDLE h : {nul, input, output, error})
         if (h) CloseHandle(h);
     if (!ok) return -1;
