@@ -3,9 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <clocale>
-#include <ctime>
-
 std::string AssetFolder(const std::string& programFolder) {
     if (!RegularFileExists(programFolder + "/installed")) return programFolder;
     // The install's own path from the program folder to the data folder, as "../../share/...".
@@ -72,16 +69,4 @@ bool SavePngFile(const Image& img, const std::string& path) {
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
-}
-
-std::string ShortDateToday() {
-    std::setlocale(LC_TIME, "");
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[64];
-    size_t n = std::strftime(buf, sizeof buf, "%x", &local);
-    std::string s(buf, n);
-    if (s.size() > 16) s.resize(16);
-    return s;
 }

@@ -1,5 +1,5 @@
-// Services both platforms share: pictures and the date (and, from platform/os/os.hpp, the files,
-// the program folder, starting programs and the lock).
+// Services both platforms share: pictures (and, from platform/os/os.hpp, the files, the program
+// folder, starting programs, the date and the lock).
 #pragma once
 
 #include <string>
@@ -16,5 +16,3 @@ std::string AssetFolder(const std::string& programFolder);
 bool LoadRgbaFile(const std::string& path, RgbaPicture& out, std::string& error);
 // Writes a 0x00BBGGRR image as a PNG; false on failure.
 bool SavePngFile(const Image& img, const std::string& path);
-// Today's date in the locale's short date format (at most 16 bytes).
-std::string ShortDateToday();

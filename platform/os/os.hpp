@@ -128,6 +128,15 @@ void LetProgramsFinish();
 // when a signal ended it or it was never ours). Never waits.
 bool ProgramEnded(long id, int& exitCode);
 
+// Shows the page at `path` (a file) in the player's browser, without waiting for it. On Unix by
+// xdg-open, a started program whose exit status (ProgramEnded) tells whether a browser showed the
+// page: its id. On Windows by ShellExecuteW, which answers at once: 0 when the page shows. -1, with
+// the reason in `why`, when it cannot be shown.
+long OpenPage(const std::string& path, std::string& why);
+
+// Today's date in the player's short date format (at most 16 bytes of UTF-8).
+std::string ShortDateToday();
+
 // The system asking the game to stop: SIGTERM and SIGINT on Unix; Ctrl+C or Ctrl+Break, the
 // console's close, logoff and shutdown on Windows.
 // While one lives (a start-up error is shown), a stop request ends the program at once, and first

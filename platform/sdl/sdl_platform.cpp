@@ -925,14 +925,14 @@ void SdlPlatform::TellMusicLevel(int level) {
 
 bool SdlPlatform::OpenPage(const std::string& path) {
     ReapChildren();
-    // A browser's own complaints would fill the game's terminal; whether the page showed is told
-    // by the opener's exit status alone (ReapChildren).
-    const long pid = os::StartProgram("xdg-open", {path}, -1, true);
-    if (pid > 0) children_.push_back(pid);
-    else std::fprintf(stderr, "tidebreaker: cannot start xdg-open to show the game's page; it is %s\n", path.c_str());
-    pageOpener_ = pid;
+    // Where an opener shows it, its exit status tells whether a browser did (ReapChildren).
+    std::string why;
+    const long opener = os::OpenPage(path, why);
+    if (opener > 0) children_.push_back(opener);
+    if (opener < 0) std::fprintf(stderr, "tidebreaker: %s; it is %s\n", why.c_str(), path.c_str());
+    pageOpener_ = opener;
     pagePath_ = path;
-    return pid > 0;
+    return opener >= 0;
 }
-std::string SdlPlatform::TodayShortDate() { return ShortDateToday(); }
+std::string SdlPlatform::TodayShortDate() { return os::ShortDateToday(); }
 bool SdlPlatform::IsOnlyInstance() { return TakeInstanceLock() == InstanceLock::Taken; }

@@ -145,7 +145,7 @@ protected:
     bool minimized_ = false;   // the main window: silent while it is
     int musicLevelFd_ = -1;    // the latest companion's standard input, which hears the music level
     int sentMusicLevel_ = -1;  // the level it last heard
-    long pageOpener_ = -1;     // the latest xdg-open, and the page it was given
+    long pageOpener_ = -1;     // the latest page opener (xdg-open), and the page it was given
     std::string pagePath_;
     Win* flashed_ = nullptr;  // the window showing lighter since its screenshot, until flashEnds_
     int64_t flashEnds_ = 0;

@@ -41,8 +41,7 @@ TEST(WindowsStopHelper, DISABLED_Game) {
     });
     if (Env(L"TB_HELPER_STOP") == "session") {
         HWND window = nullptr;
-        for (int i = 0; i < 200 && !window; ++i, Sleep(50))
-            window = FindWindowW(L"TidebreakerSessionEnd", nullptr);
+        for (int i = 0; i < 200 && !window; ++i, Sleep(50)) window = FindWindowW(L"TidebreakerSessionEnd", nullptr);
         ASSERT_NE(window, nullptr);
         SendMessageW(window, WM_QUERYENDSESSION, 0, 0);
         SendMessageW(window, WM_ENDSESSION, TRUE, 0);  // returns once the game closed
