@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,16 +26,6 @@ void OnStopSignal(int) { gStop = 1; }
 void SleepMs(long ms) {
     timespec ts{ms / 1000, (ms % 1000) * 1000000L};
     nanosleep(&ts, nullptr);  // a signal cuts it short, which is what we want
-}
-
-// One companion per folder of keyword files: the lock is on that folder itself, so it needs no file of
-// its own and holds in a folder nobody may write. It belongs to the open folder, so it goes when we
-// do. Returns false when another companion holds it.
-bool TakeFolderLock(const std::string& dir, int& fd) {
-    fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;  // nothing to lock with: play rather than stay mute
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    return errno != EWOULDBLOCK;
 }
 
 // What the keyword file says now, and enough of its identity to notice a rewrite of the same word.
@@ -146,8 +135,7 @@ int ProgramMain(int argc, char** argv) {
     }
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int lockFd = -1;
-    if (!TakeFolderLock(folder, lockFd)) return 0;  // another companion already plays from this folder
+    if (!os::TakeFolderLock(folder)) return 0;  // another companion already plays from this folder
 
     // Go when the game goes, even if it crashed: the parent's death signals us, and a changed parent
     // catches a death that came before the request.
@@ -238,6 +226,5 @@ int ProgramMain(int argc, char** argv) {
         SDL_Quit();
         return 0;
     });
-    if (lockFd >= 0) close(lockFd);
     return 0;
 }

@@ -114,6 +114,12 @@ std::string RuntimeBase();  // $XDG_RUNTIME_DIR; none on Windows
 // folder that is no junction.
 bool FolderIsPlayersAlone(const std::string& dir);
 
+// One music companion per folder of keyword files: takes this process's lock on `dir` (the folder
+// itself on Unix, so it needs no file of its own and holds in a folder nobody may write; a named
+// mutex for the folder on Windows), which goes when the process does. False when another process
+// holds it; true, too, where nothing can lock, so the music plays rather than stays mute.
+bool TakeFolderLock(const std::string& dir);
+
 // Starts `program` (a path, or a name looked up in PATH; on Windows ".exe" may be left off) with
 // `args` after its name: no shell, no wait, each argument passed as it is. `stdinFd`, when not -1,
 // becomes its standard input; a `quiet` program gets the null device for its standard streams

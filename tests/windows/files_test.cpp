@@ -20,12 +20,13 @@ namespace {
 
 // A fresh folder under the temporary one whose name is not in any ANSI code page, removed after.
 struct WideTempDir {
+    static inline int made = 0;
     std::string path;
     WideTempDir() {
         wchar_t base[MAX_PATH + 1];
         GetTempPathW(MAX_PATH + 1, base);
         path = Utf8(base) + "tb-win-Zo\xc3\xab \xe5\xb1\xb1\xe7\x94\xb0-" + std::to_string(GetCurrentProcessId()) +
-               "-" + std::to_string(GetTickCount64());
+               "-" + std::to_string(GetTickCount64()) + "-" + std::to_string(made++);
         for (char& c : path)
             if (c == '\\') c = '/';
         EXPECT_TRUE(CreateDirectoryW(Wide(path).c_str(), nullptr));
@@ -169,4 +170,18 @@ TEST(WindowsFiles, StaleTemporariesOfEarlierRunsGo) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".data.dat-folder", ".data.dat-fresh1", ".data.dat-toolong7",
                                               ".other.dat-Ab3xY9", "data.dat"}));
+}
+
+// One companion per folder of keyword files, however the folder is spelled; another folder's
+// companion plays too.
+TEST(WindowsFiles, OneCompanionPerFolder) {
+    WideTempDir dir, other;
+    EXPECT_TRUE(os::TakeFolderLock(dir.path));
+    std::wstring spelled = Wide(dir.path + "/");  // backslashes and capitals, as Windows takes it too
+    for (wchar_t& c : spelled)
+        if (c == L'/') c = L'\\';
+    CharUpperBuffW(spelled.data(), static_cast<DWORD>(spelled.size()));
+    EXPECT_FALSE(os::TakeFolderLock(Utf8(spelled.c_str())));
+    EXPECT_FALSE(os::TakeFolderLock(dir.path));
+    EXPECT_TRUE(os::TakeFolderLock(other.path));
 }

@@ -19,8 +19,8 @@ TEST(WindowsDate, TodayInTheShortFormatInWholeLetters) {
     const std::string date = os::ShortDateToday();
     ASSERT_FALSE(date.empty());
     EXPECT_LE(date.size(), 16u);
-    EXPECT_GT(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, date.data(), static_cast<int>(date.size()), nullptr, 0),
-              0);
+    EXPECT_GT(
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, date.data(), static_cast<int>(date.size()), nullptr, 0), 0);
     SYSTEMTIME today;
     GetLocalTime(&today);
     const std::string year = std::to_string(today.wYear % 100);

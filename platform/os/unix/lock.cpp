@@ -1,5 +1,5 @@
-// The single-instance lock on Unix: flock on instance.lock in the first of the player's own
-// folders that can hold it.
+// The locks on Unix: the single-instance lock, flock on instance.lock in the first of the player's
+// own folders that can hold it; the companion's, flock on its folder.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -38,3 +38,16 @@ InstanceLock TakeInstanceLock(std::string* why) {
     if (why) *why = tried.empty() ? "no folder of the player's own to hold it" : tried;
     return InstanceLock::Unavailable;
 }
+
+namespace os {
+
+bool TakeFolderLock(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // the descriptor stays open with the lock
+    const int err = errno;
+    close(fd);
+    return err != EWOULDBLOCK;
+}
+
+}  // namespace os

@@ -19,8 +19,8 @@ long OpenPage(const std::string& path, std::string& why) {
         if (c == L'/') c = L'\\';
     // The shell's handlers may need COM; whatever this thread has already stays as it is.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const INT_PTR done = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const INT_PTR done =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (SUCCEEDED(com)) CoUninitialize();
     if (done > 32) return 0;
     why = done == SE_ERR_NOASSOC ? "no browser opened the game's page" : "cannot show the game's page";
