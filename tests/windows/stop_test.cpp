@@ -68,7 +68,11 @@ TEST(WindowsStop, TheSessionsEndAndCtrlCCloseTheGameOrEndIt) {
     wchar_t self[MAX_PATH], temp[MAX_PATH + 1];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     GetTempPathW(MAX_PATH + 1, temp);
+    // The session's end reaches windows alone: wine without a display makes none.
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (probe) DestroyWindow(probe);
     for (const Case& c : cases) {
+        if (!probe && std::wstring(c.stop) == L"session") continue;
         SCOPED_TRACE(Utf8(c.stop) + " " + Utf8(c.closes));
         const std::wstring out = std::wstring(temp) + L"tb-stop-" + std::to_wstring(GetCurrentProcessId());
         DeleteFileW(out.c_str());
@@ -97,4 +101,5 @@ TEST(WindowsStop, TheSessionsEndAndCtrlCCloseTheGameOrEndIt) {
         EXPECT_EQ(code, c.exitCode);
         EXPECT_EQ(said, c.said);
     }
+    if (!probe) GTEST_SKIP() << "no window system here (wine without a display): the session's end was not tried";
 }
