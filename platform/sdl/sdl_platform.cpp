@@ -216,7 +216,8 @@ bool SdlPlatform::Open(std::string& error) {
     LoadRgbaFile(assetDir_ + "/assets/pictures/cursor.png", cursorPicture_, err);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     OpenControllers();
-    OpenAudio();
+    // The sound device is looked for once the first picture shows (Present): where none answers,
+    // SDL takes up to a tenth of a second to give up, which the splash need not wait for.
     return true;
 }
 
@@ -723,6 +724,7 @@ void SdlPlatform::Present(WindowId id, const Image& img) {
     Win& w = id == WindowId::High ? high_ : main_;
     Show(w, img);
     w.holdsPresented = w.texture != nullptr;
+    if (!audioTried_) OpenAudio();
 }
 
 // Only the blocks that changed go to the texture; the rest of it still holds the last image.
@@ -868,6 +870,7 @@ void SdlPlatform::ShowError(const std::string& message) {
 }
 
 void SdlPlatform::PlayWave(const std::string& path) {
+    if (!audioTried_) OpenAudio();  // a sound before any picture: the device is needed now
     if (!audioUp_) return;
     auto it = chunks_.find(path);
     if (it == chunks_.end()) {

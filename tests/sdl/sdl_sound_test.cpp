@@ -34,12 +34,21 @@ protected:
         unlink((dir_ + "/heard").c_str());
         rmdir(dir_.c_str());
     }
-    void Start(const Settings& s) {
+    // Opens the platform; with `firstPicture` the window then shows one, as the game's splash does.
+    void Start(const Settings& s, bool firstPicture = true) {
         platform = std::make_unique<SdlPlatform>();
         platform->UseSettings(s, settingsFile_, s);
         std::string error;
         ASSERT_TRUE(platform->Open(error)) << error;
+        if (firstPicture) ShowAPicture();
         Drain();
+    }
+    void ShowAPicture() {
+        Image img;
+        img.width = 400;
+        img.height = 360;
+        img.pixels.assign(400 * 360, 0);
+        platform->Present(WindowId::Main, img);
     }
     void Key(SDL_EventType type, SDL_Keycode sym, bool repeat = false) {
         SDL_Event e{};
@@ -108,6 +117,21 @@ TEST_F(SdlSoundTest, WithoutADeviceNoAudioIsLeftRunning) {
     EXPECT_NE(said.find("no sound device"), std::string::npos) << said;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     platform->PlayWave(platform->AssetDir() + "/assets/sounds/explo.wav");  // silent, and no fault
+}
+
+// The window shows its first picture before the sound device is looked for, which may take SDL a
+// tenth of a second where none answers; a sound asked for earlier opens it at once.
+TEST_F(SdlSoundTest, TheSoundDeviceOpensWithTheFirstPictureOrSound) {
+    for (const bool byPicture : {true, false}) {
+        SCOPED_TRACE(byPicture ? "first a picture" : "first a sound");
+        Start(Settings{}, false);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the sound device was looked for before anything showed";
+        if (byPicture) ShowAPicture();
+        else platform->PlayWave(platform->AssetDir() + "/assets/sounds/explo.wav");
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(Effects(), MIX_MAX_VOLUME);
+        platform.reset();
+    }
 }
 
 // M switches the effects off and on and keeps the choice; a held M's repeats change nothing, and
