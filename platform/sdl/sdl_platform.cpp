@@ -26,6 +26,10 @@ namespace {
 constexpr int kMainW = 400, kMainH = 360, kHighW = 188, kHighH = 299;
 // While a launched program runs, an otherwise endless wait wakes this often to reap it when it ends.
 constexpr int kReapEveryMs = 1000;
+// The game controllers are looked at once a frame's time while one is plugged in, and once a
+// second for one being plugged in; SDL alone would look at every event pump (several a frame) and,
+// with one plugged in, every millisecond of a wait.
+constexpr int64_t kPadPollMs = 29, kPlugCheckMs = 1000;
 // SDL's X11 message box draws each line as given, however wide, in a 12-point core font (up to
 // about 10 pixels a character at 100 dpi): lines of this many characters keep it within a
 // 1024-pixel screen.
@@ -215,6 +219,8 @@ bool SdlPlatform::Open(std::string& error) {
     std::string err;
     LoadRgbaFile(assetDir_ + "/assets/pictures/cursor.png", cursorPicture_, err);
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    pollPadsHere_ = true;
     OpenControllers();
     // The sound device is looked for once the first picture shows (Present): where none answers,
     // SDL takes up to a tenth of a second to give up, which the splash need not wait for.
@@ -232,6 +238,7 @@ std::string ControllerMappingsFile() {
 // SDL_CONTROLLERDEVICEADDED and is opened there.
 void SdlPlatform::OpenControllers() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no controllers: the keyboard plays
+    padsUp_ = true;
     std::string db = ControllerMappingsFile();
     if (!db.empty() && access(db.c_str(), R_OK) == 0 && SDL_GameControllerAddMappingsFromFile(db.c_str()) < 0)
         std::fprintf(stderr, "tidebreaker: cannot read %s (%s); using SDL's own controller mappings\n", db.c_str(),
@@ -521,6 +528,7 @@ bool SdlPlatform::NextEvent(InputEvent& ev) {
         if (now != lastPumpTick_) {
             lastPumpTick_ = now;
             SDL_PumpEvents();
+            PollPadsWhenDue();
         }
         SDL_Event e;
         while (pending_.empty() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
@@ -543,6 +551,18 @@ void SdlPlatform::ReapChildren() {
     });
 }
 
+int64_t SdlPlatform::PadPollEveryMs() const { return pads_.empty() ? kPlugCheckMs : kPadPollMs; }
+
+// Asks SDL for the controllers' news when it is due; true when that brought events.
+bool SdlPlatform::PollPadsWhenDue() {
+    if (!pollPadsHere_ || !padsUp_) return false;
+    const int64_t now = Tick();
+    if (lastPadPoll_ >= 0 && now - lastPadPoll_ < PadPollEveryMs()) return false;
+    lastPadPoll_ = now;
+    SDL_GameControllerUpdate();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 void SdlPlatform::WaitUntil(int64_t until) {
     ReapChildren();
     if (!pending_.empty()) return;
@@ -555,25 +575,24 @@ void SdlPlatform::WaitUntil(int64_t until) {
             if (until <= now) return;
             wait = until - now;
         }
-        // Woken early to reap a launched program, or to end a screenshot's flash on time.
+        // Woken early to reap a launched program, to end a screenshot's flash on time, or to look
+        // at the controllers, whose presses wake no wait by themselves.
         bool early = false;
-        if (!children_.empty() && (wait < 0 || wait > kReapEveryMs)) {
-            wait = kReapEveryMs;
+        const auto wakeWithin = [&](int64_t ms) {
+            if (wait >= 0 && wait <= ms) return;
+            wait = std::max<int64_t>(1, ms);
             early = true;
-        }
-        if (flashed_) {
-            int64_t left = std::max<int64_t>(1, flashEnds_ - Tick());
-            if (wait < 0 || left < wait) {
-                wait = left;
-                early = true;
-            }
-        }
+        };
+        if (!children_.empty()) wakeWithin(kReapEveryMs);
+        if (flashed_) wakeWithin(flashEnds_ - Tick());
+        if (pollPadsHere_ && padsUp_) wakeWithin(lastPadPoll_ < 0 ? 0 : lastPadPoll_ + PadPollEveryMs() - Tick());
         if (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
             Translate(e);
             return;
         }
         if (!early) return;
         ReapChildren();
+        if (PollPadsWhenDue()) return;  // what they said comes at the next look at the events
     }
 }
 

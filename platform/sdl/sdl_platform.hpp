@@ -113,6 +113,8 @@ protected:
     // Tells the music its level, 0..100: the companion hears it on its standard input.
     virtual void TellMusicLevel(int level);
     void TranslatePad(const SDL_Event& e);
+    int64_t PadPollEveryMs() const;
+    bool PollPadsWhenDue();
 
     std::string programDir_;  // the executable's folder
     std::string assetDir_;    // the pictures, sound effects and page
@@ -142,6 +144,10 @@ protected:
         PadPoll poll;
     };
     std::map<int32_t, Pad> pads_;
+    // Whether SDL's controller support is up, whether NextEvent and the waits ask it for the
+    // controllers' news (instead of each of SDL's event pumps), and the tick they last did.
+    bool padsUp_ = false, pollPadsHere_ = false;
+    int64_t lastPadPoll_ = -1;
     bool minimized_ = false;   // the main window: silent while it is
     int musicLevelFd_ = -1;    // the latest companion's standard input, which hears the music level
     int sentMusicLevel_ = -1;  // the level it last heard

@@ -40,6 +40,8 @@ protected:
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
         desc.name = "test pad";
+        desc.userdata = &looks_;
+        desc.Update = [](void* looks) { ++*static_cast<int*>(looks); };
         index_ = SDL_JoystickAttachVirtualEx(&desc);
         ASSERT_GE(index_, 0) << SDL_GetError();
         ASSERT_TRUE(SDL_IsGameController(index_)) << "SDL found no mapping for the virtual controller";
@@ -78,6 +80,7 @@ protected:
     }
 
     std::unique_ptr<SdlPlatform> platform;
+    int looks_ = 0;  // how often SDL has looked at the controller's state
     int index_ = -1;
     SDL_Joystick* stick_ = nullptr;
 };
@@ -154,6 +157,26 @@ TEST_F(SdlPadTest, AAndStartArePressesTheGameIsTold) {
         }
         Poll();
     }
+}
+
+// While the game waits, the controller is looked at once a frame's time, not at every millisecond
+// as SDL would with one plugged in; and a press ends a wait that has no other end near.
+TEST_F(SdlPadTest, AWaitLooksAtTheControllerOnceAFrameAndAPressEndsIt) {
+    PlugIn();
+    looks_ = 0;
+    const int64_t start = platform->Tick();
+    for (const int64_t end = start + 290; platform->Tick() < end;) platform->WaitUntil(end);
+    const int64_t waited = platform->Tick() - start;
+    EXPECT_GE(looks_, 1) << "the controller was not looked at while the game waited";
+    EXPECT_LE(looks_, waited / 29 + 2) << "looked at " << looks_ << " times in " << waited << " ms";
+
+    Button(SDL_CONTROLLER_BUTTON_START, true);
+    const int64_t from = platform->Tick();
+    platform->WaitUntil(from + 20000);  // as the title screen waits: for the player alone
+    EXPECT_LT(platform->Tick() - from, 20000) << "the press did not end the wait";
+    InputEvent ev;
+    ASSERT_TRUE(platform->NextEvent(ev));
+    EXPECT_EQ(ev.kind, InputEvent::Kind::PadPress);
 }
 
 // A controller pulled out with its button and stick held leaves nothing held, and the platform
