@@ -16,7 +16,6 @@ tb_web_library(tb_web_freetype libfreetype.a)
 tb_web_library(PkgConfig::SDL2 libSDL2.a)
 tb_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a PkgConfig::SDL2)
 tb_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a PkgConfig::SDL2 tb_web_freetype)
-tb_web_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a PkgConfig::SDL2)
 # No fontconfig in a browser: the page carries the faces the desktop's fontconfig picks, and
 # platform/web/font_faces.cpp names them in place of platform/common's.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -66,9 +65,7 @@ SdlPlatform::SdlPlatform() : programDir_(ExecutableDir()), assetDir_(AssetFolder
 SdlPlatform::~SdlPlatform() {
     if (musicLevelFd_ >= 0) close(musicLevelFd_);
     for (auto& kv : pads_) SDL_GameControllerClose(kv.second.controller);
-    for (auto& kv : chunks_)
-        if (kv.second) Mix_FreeChunk(kv.second);
-    if (audioUp_) Mix_CloseAudio();
+    effects_.Close();
     ReleaseText();
     for (Win* w : {&main_, &high_}) {
         if (w->texture) SDL_DestroyTexture(w->texture);
@@ -295,8 +292,7 @@ void SdlPlatform::TranslatePad(const SDL_Event& e) {
 
 void SdlPlatform::OpenAudio() {
     audioTried_ = true;
-    bool ok = WithStderrSilenced(
-        [] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0; });
+    bool ok = WithStderrSilenced([this] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && effects_.Open(); });
     if (!ok) {
         std::fprintf(stderr, "tidebreaker: no sound device (%s); playing without sound effects\n", SDL_GetError());
         audioWarned_ = true;
@@ -304,7 +300,6 @@ void SdlPlatform::OpenAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(1);
     audioUp_ = true;
     ApplySoundLevels();
 }
@@ -891,22 +886,20 @@ void SdlPlatform::ShowError(const std::string& message) {
 void SdlPlatform::PlayWave(const std::string& path) {
     if (!audioTried_) OpenAudio();  // a sound before any picture: the device is needed now
     if (!audioUp_) return;
-    auto it = chunks_.find(path);
-    if (it == chunks_.end()) {
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-        if (!c && !audioWarned_) {
+    auto it = sounds_.find(path);
+    if (it == sounds_.end()) {
+        std::unique_ptr<EffectsMixer::Sound> sound = effects_.Load(path);
+        if (!sound && !audioWarned_) {
             std::fprintf(stderr, "tidebreaker: cannot play %s (%s); that effect stays silent\n", path.c_str(),
-                         Mix_GetError());
+                         SDL_GetError());
             audioWarned_ = true;
         }
-        it = chunks_.emplace(path, c).first;
+        it = sounds_.emplace(path, std::move(sound)).first;
     }
-    if (it->second) Mix_PlayChannel(0, it->second, 0);
+    if (it->second) effects_.Play(*it->second);
 }
 
-void SdlPlatform::StopWave() {
-    if (audioUp_) Mix_HaltChannel(0);
-}
+void SdlPlatform::StopWave() { effects_.Halt(); }
 
 // Launched programs are reaped one by one in the waits; SIGCHLD keeps its default, so the
 // processes SDL itself starts and waits for (its X11 message box) are left to SDL.
@@ -933,7 +926,7 @@ void SdlPlatform::ApplySoundLevels() {
     const bool silent = settings_.muted || minimized_;
     const int effects = silent ? 0 : std::clamp(settings_.effectsLevel, 0, 100);
     const int music = silent ? 0 : std::clamp(settings_.musicLevel, 0, 100);
-    if (audioUp_) Mix_Volume(-1, (effects * MIX_MAX_VOLUME + 50) / 100);
+    effects_.SetVolume((effects * EffectsMixer::kMaxVolume + 50) / 100);
     TellMusicLevel(music);
 }
 

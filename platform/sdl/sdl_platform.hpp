@@ -1,5 +1,5 @@
-// The real platform: an SDL2 window per game window, SDL2_mixer for effects, fontconfig and
-// SDL2_ttf for text.
+// The real platform: an SDL2 window per game window, our own mixer on SDL's audio for effects,
+// fontconfig and SDL2_ttf for text.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +14,7 @@
 #include "platform/common/common_platform.hpp"
 #include "platform/common/pad_poll.hpp"
 #include "platform/posix/settings.hpp"
+#include "platform/sdl/effects_mixer.hpp"
 #include "platform/sdl/view.hpp"
 
 struct SDL_Window;
@@ -21,7 +22,6 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
 struct _SDL_GameController;
-struct Mix_Chunk;
 union SDL_Event;
 
 // A player's own controller mappings (SDL's gamecontrollerdb.txt format), in the folder of the
@@ -52,6 +52,8 @@ public:
     int Scale() const { return scale_; }
     // The main window's title, in place of the game's name (a replay says that it is one).
     void SetCaption(const std::string& caption);
+    // The effects' volume on SDL's scale, 0..128, as the mixer holds it.
+    int EffectsVolume() const { return effects_.Volume(); }
 
     int64_t Tick() override;
     bool KeyHeld(PollKey k) override;
@@ -137,7 +139,9 @@ protected:
     SDL_Cursor* customCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     bool audioTried_ = false, audioUp_ = false, audioWarned_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    EffectsMixer effects_;
+    // The effects by file, each loaded at its first play; null for one that cannot play.
+    std::map<std::string, std::unique_ptr<EffectsMixer::Sound>> sounds_;
     // The game controllers plugged in, by SDL's instance number, each with its steering.
     struct Pad {
         _SDL_GameController* controller = nullptr;

@@ -1,7 +1,6 @@
 #include "platform/web/web_platform.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -35,8 +34,8 @@ constexpr int64_t kPadPollMs = 8;
 
 WebPlatform* gWeb = nullptr;
 
-// SDL_mixer's music hook: the synthesiser plays under the effects, in the one audio context.
-void MusicHook(void*, Uint8* stream, int len) {
+// The mixer's music hook: the synthesiser plays under the effects, in the one audio context.
+void MusicHook(void*, uint8_t* stream, int len) {
     if (gWeb) gWeb->MixMusic(reinterpret_cast<int16_t*>(stream), len / 4);
 }
 
@@ -51,7 +50,7 @@ EMSCRIPTEN_KEEPALIVE void tb_web_high_event(int closed) {
 WebPlatform::WebPlatform() { gWeb = this; }
 
 WebPlatform::~WebPlatform() {
-    if (audioUp_) Mix_HookMusic(nullptr, nullptr);
+    effects_.Hook(nullptr, nullptr);
     gWeb = nullptr;
 }
 
@@ -76,7 +75,7 @@ bool WebPlatform::OpenCanvas(std::string& error) {
     }
     OpenControllers();
     OpenAudio();
-    if (audioUp_) Mix_HookMusic(MusicHook, nullptr);
+    if (audioUp_) effects_.Hook(MusicHook, nullptr);
     return true;
 }
 
@@ -191,13 +190,11 @@ bool WebPlatform::Launch(const std::string& program, const std::string& arg) {
 void WebPlatform::StartMusic(const std::string& keywordFile) {
     // One companion plays per keyword file; a later start finds it playing and leaves it be.
     if (music_ && keywordFile == keywordFile_ && !music_->Closing()) return;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (!audioUp_ || !Mix_QuerySpec(&rate, &format, &channels)) return;
+    if (!audioUp_) return;
     keywordFile_ = keywordFile;
     std::string bytes;
     ReadOrCreateFile(keywordFile, bytes, 128);
-    auto player = std::make_unique<synth::Player>(rate);
+    auto player = std::make_unique<synth::Player>(effects_.Rate());
     player->SetLevel(static_cast<float>(musicLevel_) / 100.0f);
     // What the file says at the start is the tune to begin with; a "close" left there is history.
     const int tune = synth::TuneIndex(synth::KeywordOf(bytes));

@@ -1,22 +1,50 @@
 // The sound switch and levels on the real platform, headless: M, the settings' levels, silence
-// while minimized, and the music level the companion hears on its standard input.
+// while minimized, the samples the device gets, and the music level the companion hears on its
+// standard input.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/posix/settings.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
 namespace {
+
+constexpr int kFull = SDL_MIX_MAXVOLUME;
+
+// What a 44100 Hz stereo 16-bit device gets of a wave at `volume` over silence, as SDL2_mixer sent
+// it: the whole wave converted at once by SDL's converter from a buffer of its own (whose fast path
+// rounds where its plain one truncates), then each sample scaled as SDL mixes it.
+std::vector<int16_t> DeviceSamples(const std::string& wave, int volume) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(wave.c_str(), &spec, &data, &length)) return {};
+    SDL_AudioCVT cvt;
+    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, 44100);
+    cvt.len = static_cast<int>(length & ~3u);
+    cvt.buf = static_cast<Uint8*>(SDL_calloc(1, static_cast<size_t>(cvt.len * cvt.len_mult)));
+    std::memcpy(cvt.buf, data, static_cast<size_t>(cvt.len));
+    SDL_FreeWAV(data);
+    SDL_ConvertAudio(&cvt);
+    std::vector<int16_t> out(static_cast<size_t>(cvt.len_cvt) / 2);
+    std::memcpy(out.data(), cvt.buf, out.size() * 2);
+    SDL_free(cvt.buf);
+    for (int16_t& v : out) v = static_cast<int16_t>(v * volume / kFull);
+    return out;
+}
 
 class SdlSoundTest : public ::testing::Test {
 protected:
@@ -31,7 +59,8 @@ protected:
     void TearDown() override {
         platform.reset();
         unlink(settingsFile_.c_str());
-        unlink((dir_ + "/heard").c_str());
+        unsetenv("SDL_DISKAUDIOFILE");
+        for (const char* f : {"/heard", "/device.raw", "/broken.wav"}) unlink((dir_ + f).c_str());
         rmdir(dir_.c_str());
     }
     // Opens the platform; with `firstPicture` the window then shows one, as the game's splash does.
@@ -79,8 +108,8 @@ protected:
         while (platform->NextEvent(ev)) ++n;
         return n;
     }
-    // The effects' volume, 0..MIX_MAX_VOLUME.
-    static int Effects() { return Mix_Volume(-1, -1); }
+    // The effects' volume, 0..kFull.
+    int Effects() { return platform->EffectsVolume(); }
     bool SavedMuted() {
         std::string warning;
         Settings s = LoadSettings(settingsFile_, warning);
@@ -99,6 +128,42 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return text;
+    }
+
+    // Starts the game with SDL's disk device, which writes what it gets into a file of ours.
+    void StartOnDisk(const Settings& s) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (dir_ + "/device.raw").c_str(), 1);
+        Start(s);
+    }
+    size_t DeviceSamplesSoFar() {
+        struct stat written {};
+        return stat((dir_ + "/device.raw").c_str(), &written) == 0 ? static_cast<size_t>(written.st_size) / 2 : 0;
+    }
+    // Whether the device got `want` at the start of a buffer at or after sample `from`, the rest
+    // of its last buffer silent (waits up to 10 s for enough to be written); `got` says what it got.
+    bool DeviceGot(size_t from, const std::vector<int16_t>& want, std::string& got) {
+        constexpr size_t kBuffer = 1024 * 2;  // the device's buffer, in 16-bit samples
+        from = from / kBuffer * kBuffer;
+        const size_t tail = (kBuffer - want.size() % kBuffer) % kBuffer;
+        std::vector<int16_t> samples;
+        for (int i = 0; i < 200 && samples.size() < from + want.size() + 4 * kBuffer; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream f(dir_ + "/device.raw", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            samples.assign(bytes.size() / 2, 0);
+            std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        }
+        const size_t loud =
+            static_cast<size_t>(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }));
+        got = std::to_string(samples.size()) + " samples, " + std::to_string(loud) + " of them not silent";
+        for (size_t at = from; at + want.size() + tail <= samples.size(); at += kBuffer)
+            if (std::equal(want.begin(), want.end(), samples.begin() + static_cast<long>(at)) &&
+                std::all_of(samples.begin() + static_cast<long>(at + want.size()),
+                            samples.begin() + static_cast<long>(at + want.size() + tail),
+                            [](int16_t v) { return v == 0; }))
+                return true;
+        return false;
     }
 
     std::unique_ptr<SdlPlatform> platform;
@@ -129,8 +194,37 @@ TEST_F(SdlSoundTest, TheSoundDeviceOpensWithTheFirstPictureOrSound) {
         if (byPicture) ShowAPicture();
         else platform->PlayWave(platform->AssetDir() + "/assets/sounds/explo.wav");
         EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-        EXPECT_EQ(Effects(), MIX_MAX_VOLUME);
+        EXPECT_EQ(Effects(), kFull);
         platform.reset();
+    }
+}
+
+// What the device gets (SDL's disk device, writing a file) is the effect at the settings' level,
+// scaled and converted as the effects have always reached it, then silence; a wave that cannot play
+// is told and the next one plays.
+TEST_F(SdlSoundTest, TheDeviceGetsTheEffectAtTheSettingsLevel) {
+    std::ofstream(dir_ + "/broken.wav") << "RIFF1234WAVEnot a wave at all";
+    struct Case {
+        int effectsLevel, volume;
+    } cases[] = {{100, kFull}, {50, 64}, {7, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("effects level " + std::to_string(c.effectsLevel));
+        Settings s;
+        s.effectsLevel = c.effectsLevel;
+        StartOnDisk(s);
+        const std::vector<int16_t> want = DeviceSamples(TB_SOUNDS "/hit.wav", c.volume);
+        ASSERT_FALSE(want.empty());
+        testing::internal::CaptureStderr();
+        platform->PlayWave(dir_ + "/broken.wav");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("cannot play " + dir_ + "/broken.wav"), std::string::npos) << said;
+        const size_t from = DeviceSamplesSoFar();
+        platform->PlayWave(TB_SOUNDS "/hit.wav");
+        std::string got;
+        EXPECT_TRUE(DeviceGot(from, want, got))
+            << "the device got " << got << ", not the effect's " << want.size() << " samples followed by silence";
+        platform.reset();
+        unlink((dir_ + "/device.raw").c_str());
     }
 }
 
@@ -138,14 +232,14 @@ TEST_F(SdlSoundTest, TheSoundDeviceOpensWithTheFirstPictureOrSound) {
 // while the name box takes text M types instead.
 TEST_F(SdlSoundTest, MSwitchesTheSoundAndKeepsTheChoiceExceptInTheNameBox) {
     Start(Settings{});
-    ASSERT_EQ(Effects(), MIX_MAX_VOLUME);
+    ASSERT_EQ(Effects(), kFull);
     PressM();
     EXPECT_EQ(Effects(), 0);
     EXPECT_TRUE(SavedMuted());
     PressM(true);
     EXPECT_EQ(Effects(), 0) << "an auto-repeat of M switched the sound";
     PressM();
-    EXPECT_EQ(Effects(), MIX_MAX_VOLUME);
+    EXPECT_EQ(Effects(), kFull);
     EXPECT_FALSE(SavedMuted());
 
     platform->SetTextInput(true);
@@ -158,7 +252,7 @@ TEST_F(SdlSoundTest, MSwitchesTheSoundAndKeepsTheChoiceExceptInTheNameBox) {
     InputEvent ev;
     ASSERT_TRUE(platform->NextEvent(ev));
     EXPECT_EQ(ev.text, "m") << "M in the name box must type";
-    EXPECT_EQ(Effects(), MIX_MAX_VOLUME) << "M in the name box switched the sound";
+    EXPECT_EQ(Effects(), kFull) << "M in the name box switched the sound";
     platform->SetTextInput(false);
 }
 
@@ -168,7 +262,7 @@ TEST_F(SdlSoundTest, LevelsFromTheSettingsAndSilenceWhileMinimized) {
         int effectsLevel;
         bool muted;
         int volume;
-    } cases[] = {{100, false, MIX_MAX_VOLUME}, {50, false, 64}, {0, false, 0}, {100, true, 0}};
+    } cases[] = {{100, false, kFull}, {50, false, 64}, {0, false, 0}, {100, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("effects level " + std::to_string(c.effectsLevel) + (c.muted ? ", muted" : ""));
         Settings s;
