@@ -7,18 +7,24 @@
 
 bool EffectsMixer::Open() {
     Close();
+    closedForQuiet_ = false;
+    // The rate and the channels may change to what the device wants (a browser's audio runs at
+    // its own rate); SDL converts the format and the buffer size for us, so those stay ours.
+    if (!OpenDevice(44100, 2, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE)) return false;
+    quietFrom_ = static_cast<int64_t>(SDL_GetTicks64());
+    return true;
+}
+
+bool EffectsMixer::OpenDevice(int rate, int channels, int allowedChanges) {
     SDL_AudioSpec want{};
-    want.freq = 44100;
+    want.freq = rate;
     want.format = AUDIO_S16SYS;
-    want.channels = 2;
+    want.channels = static_cast<Uint8>(channels);
     want.samples = 1024;
     want.callback = Mix;
     want.userdata = this;
     SDL_AudioSpec have{};
-    // The rate and the channels may change to what the device wants (a browser's audio runs at
-    // its own rate); SDL converts the format and the buffer size for us, so those stay ours.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowedChanges);
     if (device_ == 0) return false;
     rate_ = have.freq;
     format_ = have.format;
@@ -29,11 +35,24 @@ bool EffectsMixer::Open() {
 }
 
 void EffectsMixer::Close() {
+    closedForQuiet_ = false;
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     next_ = nullptr;
     left_ = 0;
+}
+
+int64_t EffectsMixer::QuietDue() const {
+    if (device_ == 0 || hook_) return -1;
+    return quietFrom_ + kQuietMs;
+}
+
+void EffectsMixer::CloseWhenQuiet() {
+    const int64_t due = QuietDue();
+    if (due < 0 || static_cast<int64_t>(SDL_GetTicks64()) < due) return;
+    Close();
+    closedForQuiet_ = true;
 }
 
 // Converted with SDL's converter over the whole wave, its length first cut to whole sample frames
@@ -73,13 +92,24 @@ std::unique_ptr<EffectsMixer::Sound> EffectsMixer::Load(const std::string& path)
     return sound;
 }
 
-void EffectsMixer::Play(const Sound& sound) {
+bool EffectsMixer::Play(const Sound& sound) {
     // An empty wave leaves what plays alone, as a wave that cannot play does.
-    if (device_ == 0 || sound.bytes.empty()) return;
+    if (sound.bytes.empty()) return true;
+    if (device_ == 0 && closedForQuiet_) {
+        // The loaded effects are in the format the device had: it is asked for that again, and SDL
+        // converts should the device now want another.
+        if (!OpenDevice(rate_, channels_, 0)) return false;
+        closedForQuiet_ = false;
+    }
+    if (device_ == 0) return true;
     SDL_LockAudioDevice(device_);
     next_ = sound.bytes.data();
     left_ = static_cast<int>(sound.bytes.size());
     SDL_UnlockAudioDevice(device_);
+    const int64_t bytesPerSecond = static_cast<int64_t>(rate_) * channels_ * (SDL_AUDIO_BITSIZE(format_) / 8);
+    quietFrom_ = static_cast<int64_t>(SDL_GetTicks64()) +
+                 static_cast<int64_t>(sound.bytes.size()) * 1000 / std::max<int64_t>(1, bytesPerSecond);
+    return true;
 }
 
 void EffectsMixer::Halt() {
@@ -88,6 +118,7 @@ void EffectsMixer::Halt() {
     next_ = nullptr;
     left_ = 0;
     SDL_UnlockAudioDevice(device_);
+    quietFrom_ = std::min(quietFrom_, static_cast<int64_t>(SDL_GetTicks64()));
 }
 
 void EffectsMixer::SetVolume(int volume) {

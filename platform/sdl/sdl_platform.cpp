@@ -564,6 +564,7 @@ void SdlPlatform::WaitUntil(int64_t until) {
     SDL_Event e;
     for (;;) {
         EndFlashWhenDue();
+        effects_.CloseWhenQuiet();
         int64_t wait = -1;  // milliseconds; -1 for no limit
         if (until >= 0) {
             int64_t now = Tick();
@@ -581,6 +582,8 @@ void SdlPlatform::WaitUntil(int64_t until) {
         if (!children_.empty()) wakeWithin(kReapEveryMs);
         if (flashed_) wakeWithin(flashEnds_ - Tick());
         if (pollPadsHere_ && padsUp_) wakeWithin(lastPadPoll_ < 0 ? 0 : lastPadPoll_ + PadPollEveryMs() - Tick());
+        // And to close the sound device once it has been quiet long enough.
+        if (const int64_t quiet = effects_.QuietDue(); quiet >= 0) wakeWithin(quiet - Tick());
         if (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
             Translate(e);
             return;
@@ -896,7 +899,14 @@ void SdlPlatform::PlayWave(const std::string& path) {
         }
         it = sounds_.emplace(path, std::move(sound)).first;
     }
-    if (it->second) effects_.Play(*it->second);
+    if (it->second && !effects_.Play(*it->second)) {
+        // The device closed in a quiet stretch would not open again (the sound server went away).
+        std::fprintf(stderr, "tidebreaker: the sound device is gone (%s); playing without sound effects\n",
+                     SDL_GetError());
+        audioUp_ = false;
+        effects_.Close();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 void SdlPlatform::StopWave() { effects_.Halt(); }

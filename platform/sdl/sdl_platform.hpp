@@ -54,6 +54,8 @@ public:
     void SetCaption(const std::string& caption);
     // The effects' volume on SDL's scale, 0..128, as the mixer holds it.
     int EffectsVolume() const { return effects_.Volume(); }
+    // Whether the effects' device is open (it closes after a quiet stretch).
+    bool EffectsDeviceOpen() const { return effects_.IsOpen(); }
 
     int64_t Tick() override;
     bool KeyHeld(PollKey k) override;

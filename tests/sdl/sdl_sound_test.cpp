@@ -228,6 +228,25 @@ TEST_F(SdlSoundTest, TheDeviceGetsTheEffectAtTheSettingsLevel) {
     }
 }
 
+// A device quiet for a while is closed, so that neither the game nor a sound server works on
+// silence; the next effect opens it again and plays as before.
+TEST_F(SdlSoundTest, AQuietDeviceClosesAndTheNextEffectOpensIt) {
+    StartOnDisk(Settings{});
+    const std::vector<int16_t> want = DeviceSamples(TB_SOUNDS "/hit.wav", kFull);
+    std::string got;
+    size_t from = DeviceSamplesSoFar();
+    platform->PlayWave(TB_SOUNDS "/hit.wav");
+    ASSERT_TRUE(DeviceGot(from, want, got)) << got;
+    platform->WaitUntil(platform->Tick() + 1000);
+    EXPECT_TRUE(platform->EffectsDeviceOpen()) << "closed a second after an effect";
+    // With nothing to wake it but the quiet, the wait closes the device on time and goes on.
+    platform->WaitUntil(platform->Tick() + EffectsMixer::kQuietMs);
+    EXPECT_FALSE(platform->EffectsDeviceOpen()) << "still open after the quiet";
+    platform->PlayWave(TB_SOUNDS "/hit.wav");  // the device starts a new file
+    EXPECT_TRUE(platform->EffectsDeviceOpen());
+    EXPECT_TRUE(DeviceGot(0, want, got)) << "after the reopen the device got " << got;
+}
+
 // M switches the effects off and on and keeps the choice; a held M's repeats change nothing, and
 // while the name box takes text M types instead.
 TEST_F(SdlSoundTest, MSwitchesTheSoundAndKeepsTheChoiceExceptInTheNameBox) {
