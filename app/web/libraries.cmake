@@ -12,10 +12,11 @@ function(tb_web_library name file)
     INTERFACE_LINK_LIBRARIES "${ARGN}")
 endfunction()
 tb_web_library(ZLIB::ZLIB libz.a)
-tb_web_library(tb_web_freetype libfreetype.a)
+tb_web_library(PkgConfig::FREETYPE libfreetype.a)
+set_property(TARGET PkgConfig::FREETYPE APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${TB_WEB_LIBS}/include/freetype2)
 tb_web_library(PkgConfig::SDL2 libSDL2.a)
 tb_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a PkgConfig::SDL2)
-tb_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a PkgConfig::SDL2 tb_web_freetype)
+tb_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a PkgConfig::SDL2 PkgConfig::FREETYPE)
 # No fontconfig in a browser: the page carries the faces the desktop's fontconfig picks, and
 # platform/web/font_faces.cpp names them in place of platform/common's.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)

@@ -1,5 +1,6 @@
-// Text through fontconfig and SDL2_ttf: the installed face that stands in for Arial, Tahoma and
-// Verdana, at the pixel size of the point size on a 96 dpi screen.
+// Text through fontconfig and FreeType: the installed face that stands in for Arial, Tahoma and
+// Verdana, at the pixel size of the point size on a 96 dpi screen, hinted, laid out and blended
+// the way the game's texts have always looked (see text.cpp).
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@
 
 #include "platform/platform.hpp"
 
-struct _TTF_Font;
+struct FT_LibraryRec_;
 
 // Where the face for a font family lives: fontconfig's choice on a desktop (font_faces.cpp), the
 // faces the page carries in the browser (platform/web).
@@ -25,7 +26,9 @@ std::unique_ptr<FontFaces> MakeFontFaces();
 
 class TtfText {
 public:
-    TtfText() = default;
+    TtfText();
+    // Faces from `faces` rather than the system's choice.
+    explicit TtfText(std::unique_ptr<FontFaces> faces);
     ~TtfText();
     TtfText(const TtfText&) = delete;
     TtfText& operator=(const TtfText&) = delete;
@@ -34,12 +37,14 @@ public:
     int Width(const FontSpec& font, const std::string& utf8);
     int Height(const FontSpec& font);
 
+    struct Face;  // an open face at one size and style, with its glyphs (text.cpp)
+
 private:
-    _TTF_Font* Open(const FontSpec& font);
+    Face* Open(const FontSpec& font);
     std::unique_ptr<FontFaces> faces_;
     bool initDone_ = false;
-    bool initOk_ = false;
-    std::map<std::tuple<std::string, int, bool, bool>, _TTF_Font*> fonts_;
+    FT_LibraryRec_* library_ = nullptr;
+    std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<Face>> fonts_;
 };
 
 // Breaks text into lines at spaces so that each line `fits`; a word too long for a line of its own
