@@ -5,11 +5,9 @@ find_package(SDL2 REQUIRED CONFIG)
 # SDL2_image reads PNG with its own loader; its package file asks for libpng all the same.
 add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
-find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(freetype REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)
-foreach(module SDL2=SDL2::SDL2-static SDL2_IMAGE=SDL2_image::SDL2_image-static SDL2_TTF=SDL2_ttf::SDL2_ttf-static
-               FREETYPE=freetype)
+foreach(module SDL2=SDL2::SDL2-static SDL2_IMAGE=SDL2_image::SDL2_image-static FREETYPE=freetype)
   string(REPLACE "=" ";" module ${module})
   list(GET module 0 name)
   list(GET module 1 target)

@@ -1,4 +1,4 @@
-// What the real and the simulated platform do alike: text through fontconfig and SDL2_ttf,
+// What the real and the simulated platform do alike: text through fontconfig and FreeType,
 // pictures through SDL2_image, and the game's files on the real file system.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The real platform: an SDL2 window per game window, our own mixer on SDL's audio for effects,
-// fontconfig and SDL2_ttf for text.
+// fontconfig and FreeType for text.
 #pragma once
 
 #include <sys/types.h>

@@ -1,12 +1,13 @@
-// Text drawn with FreeType gives the very pixels and metrics SDL2_ttf gave, in every face and size
-// the game uses, for every text it shows and every pair of characters a name can hold.
-#include <SDL.h>
-#include <SDL_ttf.h>
+// The text's pixels and metrics stay what they have always been (SDL2_ttf's, which the game's own
+// FreeType code replaced after a test compared the two on all of this): checksums of every text
+// the game shows and every pair of characters a name can hold, in every face, size and style the
+// game uses, with Debian 12's faces and FreeType.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/common/text.hpp"
@@ -22,29 +23,54 @@ FontSpec Font(const char* family, int hundredths, bool bold, bool underline = fa
     return f;
 }
 
-// Every face, size and style the game draws text in.
-const std::vector<FontSpec>& GameFonts() {
-    static const std::vector<FontSpec> fonts = {
-        Font("Arial", 825, false),         Font("Arial", 825, true),         Font("Arial", 825, true, true),
-        Font("Arial", 975, true),          Font("Verdana", 1200, true),      Font("Tahoma", 1425, true),
-        Font("Tahoma", 975, true, true),   Font("Tahoma", 825, false),       Font("Tahoma", 825, true),
-    };
-    return fonts;
-}
-
 // The texts the game shows, whatever their font.
-std::vector<std::string> GameTexts() {
+std::vector<std::string> ShownTexts() {
     std::vector<std::string> texts = {
-        "Loading...", "Game over! Please enter your name:", "Okey!", "Boss", "Mission Complete!",
-        "\xE6\x8E\x92\xE8\xA1\x8C\xE6\xA6\x9C", "Scores cannot be kept!", "This score was not saved!",
-        "Esc closes it", "Final Stage", "Zo\xC3\xAB", "1: Zo\xC3\xAB", "Score: 1234567   Date: 12/12/2026",
-        "10: A name as long as the box takes", "Score: 0   Date: 01/01/2000", "4x", "0.25x", "16x",
-        "The Signal", "Heaven Island", "Dark Attack", "Peace Sea", "Eve Battle", "Blood Strike",
-        "Boss: Sub X520", "Boss: Sub-X 520", "Boss: Crab-41", "Boss: Hollow U", "Boss: Monster 571",
-        "Boss: Sub UFO", "Boss: Water Plane M40", " ", "   ", "\xEF\xBB\xBF" "BOM", "bad \xC3 byte",
-        "\xF0\x9F\x8E\xAE game pad", "The game cannot start: /home/j\xC3\xB6rg/tidebreaker/pictures/splash.png is missing"};
+        "Loading...",
+        "Game over! Please enter your name:",
+        "Okey!",
+        "Boss",
+        "Mission Complete!",
+        "\xE6\x8E\x92\xE8\xA1\x8C\xE6\xA6\x9C",
+        "Scores cannot be kept!",
+        "This score was not saved!",
+        "Esc closes it",
+        "Final Stage",
+        "Zo\xC3\xAB",
+        "1: Zo\xC3\xAB",
+        "Score: 1234567   Date: 12/12/2026",
+        "10: A name as long as the box takes",
+        "Score: 0   Date: 01/01/2000",
+        "4x",
+        "0.25x",
+        "16x",
+        "The Signal",
+        "Heaven Island",
+        "Dark Attack",
+        "Peace Sea",
+        "Eve Battle",
+        "Blood Strike",
+        "Boss: Sub X520",
+        "Boss: Sub-X 520",
+        "Boss: Crab-41",
+        "Boss: Hollow U",
+        "Boss: Monster 571",
+        "Boss: Sub UFO",
+        "Boss: Water Plane M40",
+        " ",
+        "   ",
+        "\xEF\xBB\xBF"
+        "BOM",
+        "bad \xC3 byte",
+        "\xF0\x9F\x8E\xAE game pad",
+        "The game cannot start: /home/j\xC3\xB6rg/tidebreaker/pictures/splash.png is missing"};
     for (int n = 1; n <= 6; ++n) texts.push_back("Stage " + std::to_string(n));
     for (int n : {0, 5, 10, 50, 100, 250, 1000, 12345, 99999, 2147483647}) texts.push_back(std::to_string(n));
+    return texts;
+}
+
+std::vector<std::string> PairTexts() {
+    std::vector<std::string> texts;
     // Every character a name can start with, and every pair of them side by side (kerning).
     for (int c = 0x20; c < 0x7F; ++c) {
         texts.push_back(std::string(1, static_cast<char>(c)));
@@ -57,67 +83,6 @@ std::vector<std::string> GameTexts() {
     }
     return texts;
 }
-
-// The text as SDL2_ttf drew it: the same faces, styles and hinting, blended in white.
-class SdlTtfText {
-public:
-    explicit SdlTtfText(std::unique_ptr<FontFaces> faces) : faces_(std::move(faces)) { TTF_Init(); }
-    ~SdlTtfText() {
-        for (auto& kv : fonts_)
-            if (kv.second) TTF_CloseFont(kv.second);
-        TTF_Quit();
-    }
-    TTF_Font* Open(const FontSpec& font) {
-        auto key = std::make_tuple(std::string(font.family), int(font.hundredthsPt), font.bold, font.underline);
-        auto it = fonts_.find(key);
-        if (it != fonts_.end()) return it->second;
-        int px = static_cast<int>(font.hundredthsPt * 96 / 7200.0 + 0.5);
-        TTF_Font* f = TTF_OpenFont(faces_->File(font.family, font.bold).c_str(), px);
-        if (f) {
-            int style = TTF_STYLE_NORMAL;
-            if (font.bold && !(TTF_GetFontStyle(f) & TTF_STYLE_BOLD)) {
-                const char* name = TTF_FontFaceStyleName(f);
-                if (!name || std::string(name).find("Bold") == std::string::npos) style |= TTF_STYLE_BOLD;
-            }
-            if (font.underline) style |= TTF_STYLE_UNDERLINE;
-            TTF_SetFontStyle(f, style);
-            TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
-        }
-        return fonts_[key] = f;
-    }
-    TextImage Render(const FontSpec& font, const std::string& utf8) {
-        TextImage out;
-        TTF_Font* f = Open(font);
-        if (!f || utf8.empty()) {
-            out.height = f ? TTF_FontHeight(f) : 0;
-            return out;
-        }
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) return out;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
-        out.width = rgba->w;
-        out.height = rgba->h;
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x)
-                out.coverage.push_back(static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]);
-        SDL_FreeSurface(rgba);
-        return out;
-    }
-    int Width(const FontSpec& font, const std::string& utf8) {
-        int w = 0, h = 0;
-        TTF_Font* f = Open(font);
-        return f && !utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0 ? w : 0;
-    }
-    int Height(const FontSpec& font) {
-        TTF_Font* f = Open(font);
-        return f ? TTF_FontHeight(f) : 0;
-    }
-
-private:
-    std::unique_ptr<FontFaces> faces_;
-    std::map<std::tuple<std::string, int, bool, bool>, TTF_Font*> fonts_;
-};
 
 // The system's faces, except that a bold one is never found: bold is synthesised.
 class NoBoldFaces : public FontFaces {
@@ -137,42 +102,79 @@ public:
     }
 };
 
-void ExpectSamePixels(SdlTtfText& before, TtfText& now, const std::vector<FontSpec>& fonts) {
-    std::vector<std::string> texts = GameTexts();
-    for (const FontSpec& font : fonts) {
-        std::string name = std::string(font.family) + " " + std::to_string(font.hundredthsPt) +
-                           (font.bold ? " bold" : "") + (font.underline ? " underlined" : "");
-        EXPECT_EQ(now.Height(font), before.Height(font)) << name;
-        int differ = 0;
-        for (const std::string& text : texts) {
-            TextImage a = before.Render(font, text), b = now.Render(font, text);
-            bool same = a.width == b.width && a.height == b.height && a.coverage == b.coverage &&
-                        now.Width(font, text) == before.Width(font, text);
-            if (!same && ++differ <= 5)
-                ADD_FAILURE() << name << " \"" << text << "\": " << a.width << "x" << a.height << " against "
-                              << b.width << "x" << b.height << ", width " << before.Width(font, text) << " against "
-                              << now.Width(font, text);
-        }
-        EXPECT_EQ(differ, 0) << name;
+// FNV-1a over the texts' sizes, widths and coverage.
+struct Sum {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+    }
+    void Add(int v) { Add(&v, sizeof v); }
+};
+
+struct Expected {
+    FontSpec font;
+    uint64_t shown, pairs;  // the game's texts; every character and pair of characters
+};
+
+void ExpectSums(std::unique_ptr<FontFaces> faces, const std::vector<Expected>& table) {
+    TtfText text(std::move(faces));
+    const std::vector<std::string> shownTexts = ShownTexts(), pairTexts = PairTexts();
+    for (const Expected& e : table) {
+        std::string name = std::string(e.font.family) + " " + std::to_string(e.font.hundredthsPt) +
+                           (e.font.bold ? " bold" : "") + (e.font.underline ? " underlined" : "");
+        const auto sum = [&](const std::vector<std::string>& texts) {
+            Sum s;
+            s.Add(text.Height(e.font));
+            for (const std::string& t : texts) {
+                TextImage image = text.Render(e.font, t);
+                s.Add(image.width);
+                s.Add(image.height);
+                s.Add(text.Width(e.font, t));
+                s.Add(image.coverage.data(), image.coverage.size());
+            }
+            return s;
+        };
+        Sum shown = sum(shownTexts), pairs = sum(pairTexts);
+        EXPECT_EQ(shown.h, e.shown) << name << ": the texts the game shows have changed";
+        EXPECT_EQ(pairs.h, e.pairs) << name << ": characters or pairs of them have changed";
+        if (shown.h != e.shown || pairs.h != e.pairs)
+            std::printf("    {Font(\"%s\", %d, %s%s), 0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull},\n", e.font.family,
+                        e.font.hundredthsPt, e.font.bold ? "true" : "false", e.font.underline ? ", true" : "", shown.h,
+                        pairs.h);
     }
 }
 
-TEST(Text, FreeTypeDrawsWhatSdlTtfDrew) {
-    SdlTtfText before(MakeFontFaces());
-    TtfText now(MakeFontFaces());
-    ExpectSamePixels(before, now, GameFonts());
+TEST(Text, TheGameTextsKeepTheirPixels) {
+    ExpectSums(MakeFontFaces(), {
+                                    {Font("Arial", 825, false), 0xe5361fa56e7cc23eull, 0xedde93472437efb0ull},
+                                    {Font("Arial", 825, true), 0xb4642c26188b75f0ull, 0xfc31d2f62f52cad3ull},
+                                    {Font("Arial", 825, true, true), 0x34262fea26361af8ull, 0x0a5b1a13f73c127cull},
+                                    {Font("Arial", 975, true), 0x5c31056738e4645aull, 0xf3bcfa4a6fbd194bull},
+                                    {Font("Verdana", 1200, true), 0x9a4d4d7a28713d70ull, 0x248da415c9c91e11ull},
+                                    {Font("Tahoma", 1425, true), 0x748d852927982717ull, 0x0158d4cfb457647full},
+                                    {Font("Tahoma", 975, true, true), 0xc43ac9b6a0f71208ull, 0xa11f94acaac8da0dull},
+                                    {Font("Tahoma", 825, false), 0x815306ce67bcbea0ull, 0x9272111201acbb9full},
+                                    {Font("Tahoma", 825, true), 0x573a3cb2caaca3eeull, 0x74da1f6760b2076full},
+                                });
 }
 
-TEST(Text, PositioningTableKerningIsWhatSdlTtfMade) {
-    SdlTtfText before(std::make_unique<GposKernedFaces>());
-    TtfText now(std::make_unique<GposKernedFaces>());
-    ExpectSamePixels(before, now, {Font("Arial", 825, false), Font("Arial", 975, true)});
+// A face that kerns in its positioning table's default script, as the game's faces do not.
+TEST(Text, PositioningTableKerningKeepsItsPixels) {
+    ExpectSums(std::make_unique<GposKernedFaces>(),
+               {
+                   {Font("Arial", 825, false), 0x52e0f420fbb2506eull, 0x95cfe2d2c543abacull},
+                   {Font("Arial", 975, true), 0x4d9a9d4482af2fd2ull, 0xeb47308170ae58a0ull},
+               });
 }
 
-TEST(Text, SyntheticBoldIsWhatSdlTtfMade) {
-    SdlTtfText before(std::make_unique<NoBoldFaces>());
-    TtfText now(std::make_unique<NoBoldFaces>());
-    ExpectSamePixels(before, now, {Font("Arial", 825, true, true), Font("Verdana", 1200, true), Font("Tahoma", 1425, true)});
+// Where no bold face is found, bold is synthesised.
+TEST(Text, SyntheticBoldKeepsItsPixels) {
+    ExpectSums(std::make_unique<NoBoldFaces>(),
+               {
+                   {Font("Arial", 825, true, true), 0xf98e75d0a4108945ull, 0x550bbab9d16d719full},
+                   {Font("Verdana", 1200, true), 0xd3668fc1df96bca3ull, 0xd05f3843fb97edd1ull},
+                   {Font("Tahoma", 1425, true), 0x670fa4806bd10423ull, 0x5abdcc8d784513f5ull},
+               });
 }
 
 }  // namespace
