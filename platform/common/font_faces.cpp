@@ -1,6 +1,9 @@
 // The installed faces that stand in for the game's fonts, as fontconfig chooses them.
 #include <fontconfig/fontconfig.h>
 
+#include <map>
+#include <utility>
+
 #include "platform/common/text.hpp"
 
 namespace {
@@ -43,19 +46,34 @@ std::string MatchFontFile(FcConfig* config, const std::string& family, bool bold
     return file;
 }
 
+// Looks every (family, bold) of `wanted` up in one reading of the font configuration, then lets
+// fontconfig go: its configuration, caches and file names would otherwise stay in memory for the
+// whole game, for lookups that are all made at once.
+std::map<std::pair<std::string, bool>, std::string> LookUp(const std::vector<std::string>& wanted) {
+    std::map<std::pair<std::string, bool>, std::string> files;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    for (const std::string& family : wanted)
+        for (bool bold : {false, true}) files[{family, bold}] = MatchFontFile(config, family, bold);
+    if (config) FcConfigDestroy(config);
+    FcFini();
+    return files;
+}
+
 class FontconfigFaces : public FontFaces {
 public:
-    // The font configuration is read once, for the life of the text service.
-    FontconfigFaces() : config_(FcInitLoadConfigAndFonts()) {}
-    ~FontconfigFaces() override {
-        if (config_) FcConfigDestroy(config_);
+    // The game's three families, looked up when the first text is drawn.
+    FontconfigFaces() : files_(LookUp({"Arial", "Tahoma", "Verdana"})) {}
+    std::string File(const std::string& family, bool bold) override {
+        auto it = files_.find({family, bold});
+        if (it == files_.end()) {
+            files_.merge(LookUp({family}));
+            it = files_.find({family, bold});
+        }
+        return it->second;
     }
-    FontconfigFaces(const FontconfigFaces&) = delete;
-    FontconfigFaces& operator=(const FontconfigFaces&) = delete;
-    std::string File(const std::string& family, bool bold) override { return MatchFontFile(config_, family, bold); }
 
 private:
-    FcConfig* config_;
+    std::map<std::pair<std::string, bool>, std::string> files_;
 };
 
 }  // namespace

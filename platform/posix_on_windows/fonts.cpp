@@ -61,6 +61,7 @@ std::string BundledFonts() {
 
 FcConfig* FcInitLoadConfigAndFonts() { return new FcConfig; }
 void FcConfigDestroy(FcConfig* config) { delete config; }
+void FcFini() {}
 FcPattern* FcPatternCreate() { return new FcPattern; }
 void FcPatternDestroy(FcPattern* pattern) { delete pattern; }
 

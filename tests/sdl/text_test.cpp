@@ -177,4 +177,14 @@ TEST(Text, SyntheticBoldKeepsItsPixels) {
                });
 }
 
+// fontconfig is let go once the game's faces are found; a later lookup reads it afresh.
+TEST(Text, FacesAreFoundAgainAfterFontconfigIsLetGo) {
+    std::string arial = MakeFontFaces()->File("Arial", false), tahoma = MakeFontFaces()->File("Tahoma", true);
+    ASSERT_NE(arial, "");
+    std::unique_ptr<FontFaces> faces = MakeFontFaces();
+    EXPECT_EQ(faces->File("DejaVu Sans", false), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_EQ(faces->File("Arial", false), arial);
+    EXPECT_EQ(faces->File("Tahoma", true), tahoma);
+}
+
 }  // namespace

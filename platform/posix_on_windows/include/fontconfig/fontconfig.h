@@ -21,6 +21,7 @@ enum FcMatchKind { FcMatchPattern, FcMatchFont };
 extern "C++" {
 FcConfig* FcInitLoadConfigAndFonts();
 void FcConfigDestroy(FcConfig* config);
+void FcFini();
 FcPattern* FcPatternCreate();
 void FcPatternDestroy(FcPattern* pattern);
 FcBool FcPatternAddString(FcPattern* pattern, const char* object, const FcChar8* value);
