@@ -2,12 +2,9 @@
 # libraries scripts/build-windows-libs built from Debian's sources stand in for the pkg-config
 # modules of the Linux build, under the same names, so the layers link as they do on Linux.
 find_package(SDL2 REQUIRED CONFIG)
-# SDL2_image reads PNG with its own loader; its package file asks for libpng all the same.
-add_library(PNG::PNG INTERFACE IMPORTED)
-find_package(SDL2_image REQUIRED CONFIG)
 find_package(freetype REQUIRED CONFIG)
 find_package(ZLIB REQUIRED)
-foreach(module SDL2=SDL2::SDL2-static SDL2_IMAGE=SDL2_image::SDL2_image-static FREETYPE=freetype)
+foreach(module SDL2=SDL2::SDL2-static FREETYPE=freetype)
   string(REPLACE "=" ";" module ${module})
   list(GET module 0 name)
   list(GET module 1 target)

@@ -15,7 +15,6 @@ tb_web_library(ZLIB::ZLIB libz.a)
 tb_web_library(PkgConfig::FREETYPE libfreetype.a)
 set_property(TARGET PkgConfig::FREETYPE APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${TB_WEB_LIBS}/include/freetype2)
 tb_web_library(PkgConfig::SDL2 libSDL2.a)
-tb_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a PkgConfig::SDL2)
 # No fontconfig in a browser: the page carries the faces the desktop's fontconfig picks, and
 # platform/web/font_faces.cpp names them in place of platform/common's.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)

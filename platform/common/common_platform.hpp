@@ -1,5 +1,5 @@
 // What the real and the simulated platform do alike: text through fontconfig and FreeType,
-// pictures through SDL2_image, and the game's files on the real file system.
+// pictures through stb_image (png_file.cpp), and the game's files on the real file system.
 #pragma once
 
 #include <memory>

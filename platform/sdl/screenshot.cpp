@@ -1,7 +1,6 @@
 #include "platform/sdl/screenshot.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,24 +9,25 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/common/system.hpp"
 #include "platform/os/os.hpp"
 
 namespace {
 
 // Writes `p` as a PNG into the file `fd`, which it closes; false on failure.
-bool WritePng(int fd, const RgbPicture& p) {
+bool WritePngFile(int fd, const RgbPicture& p) {
     std::FILE* f = fdopen(fd, "wb");
     if (!f) {
         close(fd);
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgb.data()), p.width, p.height, 24,
-                                                        p.width * 3, SDL_PIXELFORMAT_RGB24);
     SDL_RWops* out = SDL_RWFromFP(f, SDL_TRUE);
-    bool ok = s && out && IMG_SavePNG_RW(s, out, 0) == 0;
-    if (out) ok = SDL_RWclose(out) == 0 && ok;
-    else std::fclose(f);
-    if (s) SDL_FreeSurface(s);
+    if (!out) {
+        std::fclose(f);
+        return false;
+    }
+    bool ok = WritePng(out, p.width, p.height, 3, p.rgb.data());
+    ok = SDL_RWclose(out) == 0 && ok;
     return ok;
 }
 
@@ -87,8 +87,8 @@ std::vector<std::string> SaveScreenshot(const std::string& folder, const RgbPict
             error = std::strerror(why);
             return {};
         }
-        bool ok = WritePng(fds[0], Unscaled(shown, factor));
-        if (fds.size() > 1) ok = WritePng(fds[1], shown) && ok;
+        bool ok = WritePngFile(fds[0], Unscaled(shown, factor));
+        if (fds.size() > 1) ok = WritePngFile(fds[1], shown) && ok;
         if (!ok) {
             for (const std::string& path : paths) unlink(path.c_str());
             error = "the picture could not be written";

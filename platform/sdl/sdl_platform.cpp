@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_platform.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -75,7 +74,6 @@ SdlPlatform::~SdlPlatform() {
     if (customCursor_) SDL_FreeCursor(customCursor_);
     if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
     if (videoUp_) {
-        IMG_Quit();
         os::StopHandlingStop();
         SDL_Quit();
     }
@@ -186,7 +184,6 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     os::CloseOnStop(AskToClose, kSecondsToClose);
-    IMG_Init(IMG_INIT_PNG);
     SDL_StopTextInput();
     // The renderer scales by whole factors only; nearest neighbour keeps each game pixel a square.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

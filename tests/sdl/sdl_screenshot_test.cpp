@@ -2,7 +2,6 @@
 // player's pictures folder, never over a file, with a line on stderr and a flash; and where the
 // pictures folder is.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/system.hpp"
 #include "platform/posix/pictures_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
@@ -90,15 +90,12 @@ long FirstDifference(const Image& pattern, int factor, const uint8_t* rgb, int w
 
 // Whether the PNG at `path` is the pattern at `factor`.
 bool IsPatternAt(const fs::path& path, const Image& pattern, int factor) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return false;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgb) return false;
-    bool same =
-        FirstDifference(pattern, factor, static_cast<const uint8_t*>(rgb->pixels), rgb->w, rgb->h, rgb->pitch) < 0;
-    SDL_FreeSurface(rgb);
-    return same;
+    RgbaPicture loaded;
+    std::string error;
+    if (!LoadRgbaFile(path.string(), loaded, error)) return false;
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < loaded.rgba.size(); i += 4) rgb.insert(rgb.end(), &loaded.rgba[i], &loaded.rgba[i + 3]);
+    return FirstDifference(pattern, factor, rgb.data(), loaded.width, loaded.height, loaded.width * 3) < 0;
 }
 
 class ScreenshotTest : public ::testing::Test {

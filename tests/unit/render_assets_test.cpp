@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -16,19 +17,41 @@ namespace {
 struct Asset {
     const char* file;
     int width, height;
+    uint32_t crc;  // zlib's CRC-32 of its RGBA pixels, as the recordings check them
 };
 const Asset kAssets[] = {
-    {"ship_left.png", 53, 14},  {"ship_right.png", 53, 14},     {"sub_left.png", 36, 10},
-    {"sub_right.png", 36, 10},  {"crash_left.png", 37, 19},     {"crash_right.png", 37, 19},
-    {"plane_left.png", 29, 12}, {"plane_right.png", 29, 12},    {"mine.png", 6, 6},
-    {"exp0.png", 67, 60},       {"exp1.png", 67, 60},           {"exp2.png", 67, 60},
-    {"exp3.png", 67, 60},       {"boss1.png", 70, 34},          {"boss2.png", 70, 34},
-    {"boss3.png", 70, 34},      {"boss4.png", 70, 34},          {"boss5.png", 70, 34},
-    {"boss6.png", 70, 34},      {"mission1.png", 480, 360},     {"mission2.png", 480, 360},
-    {"mission3.png", 480, 360}, {"mission4.png", 480, 360},     {"mission5.png", 480, 360},
-    {"mission6.png", 480, 360}, {"splash.png", 410, 360},       {"title.png", 410, 360},
-    {"final.png", 410, 360},    {"highscore_bg.png", 300, 300}, {"icon.png", 32, 32},
-    {"icon_high.png", 32, 32},  {"cursor.png", 32, 32},
+    {"ship_left.png", 53, 14, 0xF3564874},
+    {"ship_right.png", 53, 14, 0xA67BBF43},
+    {"sub_left.png", 36, 10, 0x941B5A72},
+    {"sub_right.png", 36, 10, 0x92921817},
+    {"crash_left.png", 37, 19, 0xFDBCC4C5},
+    {"crash_right.png", 37, 19, 0x30D99F01},
+    {"plane_left.png", 29, 12, 0xCFBE297A},
+    {"plane_right.png", 29, 12, 0xE7FADA3E},
+    {"mine.png", 6, 6, 0x7E65577C},
+    {"exp0.png", 67, 60, 0x9F49C4CC},
+    {"exp1.png", 67, 60, 0x8C1E7F65},
+    {"exp2.png", 67, 60, 0x3227F6BE},
+    {"exp3.png", 67, 60, 0x786F0716},
+    {"boss1.png", 70, 34, 0xE7EF0BFC},
+    {"boss2.png", 70, 34, 0x2BE9F253},
+    {"boss3.png", 70, 34, 0xAE4670E4},
+    {"boss4.png", 70, 34, 0x11F1A34C},
+    {"boss5.png", 70, 34, 0xA6CDB7AC},
+    {"boss6.png", 70, 34, 0xC044BFFD},
+    {"mission1.png", 480, 360, 0x3959BFE8},
+    {"mission2.png", 480, 360, 0xDBB138DD},
+    {"mission3.png", 480, 360, 0xA4C6AAA0},
+    {"mission4.png", 480, 360, 0x958AD917},
+    {"mission5.png", 480, 360, 0x5D1D0D8C},
+    {"mission6.png", 480, 360, 0xC4A40FDE},
+    {"splash.png", 410, 360, 0xB816556A},
+    {"title.png", 410, 360, 0x528EFFB8},
+    {"final.png", 410, 360, 0x74B1B418},
+    {"highscore_bg.png", 300, 300, 0xE7B33962},
+    {"icon.png", 32, 32, 0x666BB079},
+    {"icon_high.png", 32, 32, 0x6E7D4EB4},
+    {"cursor.png", 32, 32, 0x94982C1E},
 };
 
 std::string PictureDir() { return ExecutableDir() + "/assets/pictures"; }
@@ -78,6 +101,18 @@ TEST(Assets, EveryPictureHasItsExactSize) {
         ASSERT_TRUE(t.sim->LoadPicture(PictureDir() + "/" + a.file, pic, error)) << a.file << ": " << error;
         EXPECT_EQ(pic.width, a.width) << a.file;
         EXPECT_EQ(pic.height, a.height) << a.file;
+    }
+}
+
+// The pixels every build decodes, as the recordings made before checksum them: a decoder that reads
+// one of our pictures otherwise would make every recording stop at its start.
+TEST(Assets, EveryPictureDecodesToItsKnownPixels) {
+    for (const Asset& a : kAssets) {
+        RgbaPicture pic;
+        std::string error;
+        ASSERT_TRUE(LoadRgbaFile(PictureDir() + "/" + a.file, pic, error)) << a.file << ": " << error;
+        ASSERT_EQ(pic.rgba.size(), static_cast<size_t>(a.width) * static_cast<size_t>(a.height) * 4) << a.file;
+        EXPECT_EQ(crc32(0, pic.rgba.data(), static_cast<uInt>(pic.rgba.size())), a.crc) << a.file;
     }
 }
 
