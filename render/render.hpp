@@ -41,6 +41,12 @@ bool LoadSprites(Game& g, std::string& error);
 // The background of mission index i (0..5), unpacked; the other loaded backgrounds are packed
 // away, so that one background's pixels are held at a time.
 const Surface* UseMissionBackground(Game& g, size_t i);
+// A screen picture (Splash, Title, Final or HighBackground) with its pixels, unpacked if it waited
+// packed: the window painter asks for each as it draws it.
+const Surface& UseScreen(Game& g, Surface& screen);
+// Lets the pixels of every screen picture no window shows go; it waits packed until it is shown
+// again (the window painter, at each present).
+void PackHiddenScreens(Game& g);
 // Creates the playfield, the three layers and the popup canvases.
 void CreateSurfaces(Game& g);
 

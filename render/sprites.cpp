@@ -1,4 +1,5 @@
 // Loading every picture from the assets folder and deriving each sprite's colour picture and mask.
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -101,7 +102,36 @@ void Unpack(const std::vector<uint8_t>& packed, Surface& s) {
 
 void Release(Surface& s) { std::vector<uint32_t>().swap(s.Pixels); }
 
+struct Screen {
+    Surface* surface;
+    std::vector<uint8_t>* packed;
+    bool shown;
+};
+
+// The screen pictures, each with whether a window shows it now.
+std::array<Screen, 4> Screens(Game& g) {
+    Sprites& s = g.sprites;
+    return {{{&s.Splash, &s.screenPacked[0], EffectivelyVisible(g.ui.picSplash)},
+             {&s.Title, &s.screenPacked[1], EffectivelyVisible(g.ui.picDoor)},
+             {&s.Final, &s.screenPacked[2], EffectivelyVisible(g.ui.picFinal)},
+             {&s.HighBackground, &s.screenPacked[3], g.high.Visible != 0}}};
+}
+
 }  // namespace
+
+const Surface& UseScreen(Game& g, Surface& screen) {
+    for (const Screen& sc : Screens(g))
+        if (sc.surface == &screen && screen.Pixels.empty() && !sc.packed->empty()) Unpack(*sc.packed, screen);
+    return screen;
+}
+
+void PackHiddenScreens(Game& g) {
+    for (const Screen& sc : Screens(g)) {
+        if (sc.shown || sc.surface->Pixels.empty()) continue;
+        if (sc.packed->empty()) *sc.packed = Pack(*sc.surface);
+        Release(*sc.surface);
+    }
+}
 
 const Surface* UseMissionBackground(Game& g, size_t i) {
     Sprites& s = g.sprites;
@@ -172,6 +202,13 @@ bool LoadSprites(Game& g, std::string& error) {
             if (p.out != &s.mission[i]) continue;
             s.missionPacked[i] = Pack(s.mission[i]);
             if (i > 0) Release(s.mission[i]);
+        }
+        // The screens likewise, but the splash: it shows first, and is packed only once it is
+        // hidden, so that its first picture waits for no packing.
+        for (const Screen& sc : Screens(g)) {
+            if (p.out != sc.surface || p.out == &s.Splash) continue;
+            *sc.packed = Pack(*p.out);
+            Release(*p.out);
         }
     }
 

@@ -111,12 +111,12 @@ Rect ClipOf(const Control& c, Rect window) {
 
 const Surface* PanelSurface(Game& g, const Control& c) {
     switch (c.Picture) {
-        case PanelPicture::Splash: return &g.sprites.Splash;
-        case PanelPicture::Title: return &g.sprites.Title;
-        case PanelPicture::Final: return &g.sprites.Final;
+        case PanelPicture::Splash: return &UseScreen(g, g.sprites.Splash);
+        case PanelPicture::Title: return &UseScreen(g, g.sprites.Title);
+        case PanelPicture::Final: return &UseScreen(g, g.sprites.Final);
         case PanelPicture::Playfield: return &g.MainBoard;
         case PanelPicture::BossShot: return &g.sprites.picBossShot;
-        case PanelPicture::HighBackground: return &g.sprites.HighBackground;
+        case PanelPicture::HighBackground: return &UseScreen(g, g.sprites.HighBackground);
         case PanelPicture::None: break;
     }
     return nullptr;
@@ -303,7 +303,8 @@ Image ComposeMainWindow(Game& g) {
 Image ComposeHighWindow(Game& g) {
     Image img = Blank(kHighClientWidth, kHighClientHeight);
     const Rect window{0, 0, kHighClientWidth, kHighClientHeight};
-    if (g.sprites.HighBackground.Width > 0) DrawSurface(img, g.sprites.HighBackground, 0, 0, window);
+    const Surface& background = UseScreen(g, g.sprites.HighBackground);
+    if (background.Width > 0) DrawSurface(img, background, 0, 0, window);
     if (g.high.lblScore.Visible) DrawLabel(g, img, g.high.lblScore, window);
     if (g.high.lblNotSaved.Visible) DrawLabel(g, img, g.high.lblNotSaved, window);
     return img;
@@ -311,6 +312,7 @@ Image ComposeHighWindow(Game& g) {
 
 void PresentWindows(Game& g) {
     PainterState& p = g.painter;
+    PackHiddenScreens(g);
     ApplyAutoSize(g);
     const uint64_t controls = MainControlsSignature(g);
     const uint64_t main = MainSignature(controls, g.boardVersion);

@@ -45,6 +45,9 @@ struct Sprites {
     // surfaces keeping their size and place but no pixels.
     std::array<Surface, 6> mission;
     std::array<std::vector<uint8_t>, 6> missionPacked;
+    // The splash, title and ending screens and the high-score window's background likewise hold
+    // their pixels only while a window shows them (render/sprites.cpp: UseScreen, PackHiddenScreens).
     Surface Splash, Title, Final, HighBackground;
-    RgbaPicture Icon, IconHigh, Cursor;  // handed to the platform as they are
+    std::array<std::vector<uint8_t>, 4> screenPacked;  // in that order; empty until first packed
+    RgbaPicture Icon, IconHigh, Cursor;                // handed to the platform as they are
 };

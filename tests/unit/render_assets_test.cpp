@@ -228,6 +228,59 @@ TEST(Assets, EachBackgroundComesBackAsItsPictureAndAloneHoldsPixels) {
     }
 }
 
+// The screens wait packed but while a window shows them, and each comes back exactly as its
+// picture: a player's session of splash, title, play, name entry, title, ending and high scores.
+TEST(Assets, EachScreenHoldsItsPixelsOnlyWhileShownAndComesBackAsItsPicture) {
+    LoadedGame t;
+    Game& g = t.g();
+    MainWindow& ui = g.ui;
+    struct Shown {
+        const char* file;
+        Surface* surface;
+        bool shown;
+    };
+    auto screens = [&] {
+        return std::vector<Shown>{{"splash.png", &g.sprites.Splash, EffectivelyVisible(ui.picSplash)},
+                                  {"title.png", &g.sprites.Title, EffectivelyVisible(ui.picDoor)},
+                                  {"final.png", &g.sprites.Final, EffectivelyVisible(ui.picFinal)},
+                                  {"highscore_bg.png", &g.sprites.HighBackground, g.high.Visible != 0}};
+    };
+    struct Step {
+        const char* name;
+        Flag splash, title, ending, high;
+    };
+    const Step steps[] = {
+        {"the splash", kTrue, kTrue, kFalse, kFalse},       {"the title", kFalse, kTrue, kFalse, kFalse},
+        {"play", kFalse, kFalse, kFalse, kFalse},           {"the name entry", kTrue, kFalse, kFalse, kFalse},
+        {"the title again", kFalse, kTrue, kFalse, kFalse}, {"the ending", kTrue, kFalse, kTrue, kFalse},
+        {"the high scores", kFalse, kTrue, kFalse, kTrue},  {"play again", kFalse, kFalse, kFalse, kFalse},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ui.picSplash.Visible = step.splash;
+        ui.picDoor.Visible = step.title;
+        ui.picFinal.Visible = step.ending;
+        g.high.Visible = step.high;
+        PresentWindows(g);
+        for (const Shown& s : screens()) {
+            SCOPED_TRACE(s.file);
+            if (!s.shown) {
+                EXPECT_TRUE(s.surface->Pixels.empty()) << "a hidden screen holds its pixels";
+                continue;
+            }
+            RgbaPicture pic;
+            std::string why;
+            ASSERT_TRUE(g.platform->LoadPicture(PictureDir() + "/" + s.file, pic, why)) << why;
+            ASSERT_EQ(s.surface->Width, pic.width);
+            ASSERT_EQ(s.surface->Pixels.size(), static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height));
+            for (size_t k = 0; k < s.surface->Pixels.size(); ++k) {
+                const uint8_t* p = &pic.rgba[k * 4];
+                ASSERT_EQ(s.surface->Pixels[k], p[0] | p[1] << 8 | p[2] << 16) << "pixel " << k;
+            }
+        }
+    }
+}
+
 TEST(Assets, LoaderNamesTheFileAndTheSizeItNeeds) {
     struct Case {
         const char* file;
