@@ -256,13 +256,35 @@ std::vector<PixelRect> BoardChangesInWindow(Game& g) {
     return out;
 }
 
+bool Inside(Rect a, Rect b) { return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1; }
+
+// The controls a compose draws, each with its clip: the visible ones but the panels wholly under a
+// panel drawn after them (a panel paints all of its box), which would not show; so a screen beneath
+// the splash or the ending is neither drawn nor unpacked for nothing. Every other control is drawn
+// as ever: a label asks the platform for its text, and a recording holds those questions in order.
+std::vector<std::pair<const Control*, Rect>> DrawnControls(Game& g) {
+    const Rect window{0, 0, kMainClientWidth, kMainClientHeight};
+    std::vector<std::pair<const Control*, Rect>> shown, drawn;
+    std::vector<Rect> panels;  // what each shown panel paints over, in the same order
+    for (const Control* c : g.ui.PaintOrder()) {
+        if (!EffectivelyVisible(*c)) continue;
+        shown.emplace_back(c, ClipOf(*c, window));
+        panels.push_back(c->Kind == ControlKind::Panel ? Intersect(BoxOf(*c), shown.back().second) : Rect{});
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        bool covered = false;
+        for (size_t j = i + 1; j < shown.size() && !covered && !panels[i].Empty(); ++j)
+            covered = !panels[j].Empty() && Inside(shown[i].second, panels[j]);
+        if (!covered) drawn.push_back(shown[i]);
+    }
+    return drawn;
+}
+
 // Composes the window again inside `areas` alone: each control clipped to them, so the pixels
 // there are those of a whole compose and the rest of the image stays as it was.
 void ComposeMainWindowAreas(Game& g, Image& img, const std::vector<PixelRect>& areas) {
     const Rect window{0, 0, kMainClientWidth, kMainClientHeight};
-    std::vector<std::pair<const Control*, Rect>> shown;
-    for (const Control* c : g.ui.PaintOrder())
-        if (EffectivelyVisible(*c)) shown.emplace_back(c, ClipOf(*c, window));
+    const std::vector<std::pair<const Control*, Rect>> shown = DrawnControls(g);
     for (const PixelRect& a : areas) {
         const Rect area{a.x0, a.y0, a.x1, a.y1};
         Fill(img, area, window, 0);
@@ -286,12 +308,8 @@ void ComposeMainWindowInto(Game& g, Image& img) {
     img.width = kMainClientWidth;
     img.height = kMainClientHeight;
     img.pixels.assign(static_cast<size_t>(kMainClientWidth) * kMainClientHeight, 0);
-    const Rect window{0, 0, kMainClientWidth, kMainClientHeight};
-    for (const Control* c : g.ui.PaintOrder()) {
-        if (!EffectivelyVisible(*c)) continue;
-        const Rect clip = ClipOf(*c, window);
+    for (const auto& [c, clip] : DrawnControls(g))
         if (!clip.Empty()) DrawControl(g, img, *c, clip);
-    }
 }
 
 Image ComposeMainWindow(Game& g) {

@@ -230,30 +230,33 @@ TEST(Assets, EachBackgroundComesBackAsItsPictureAndAloneHoldsPixels) {
 
 // The screens wait packed but while a window shows them, and each comes back exactly as its
 // picture: a player's session of splash, title, play, name entry, title, ending and high scores.
+// A screen wholly under another (the title beneath the splash) is not unpacked for nothing.
 TEST(Assets, EachScreenHoldsItsPixelsOnlyWhileShownAndComesBackAsItsPicture) {
     LoadedGame t;
     Game& g = t.g();
     MainWindow& ui = g.ui;
-    struct Shown {
+    struct Screen {
         const char* file;
         Surface* surface;
-        bool shown;
     };
-    auto screens = [&] {
-        return std::vector<Shown>{{"splash.png", &g.sprites.Splash, EffectivelyVisible(ui.picSplash)},
-                                  {"title.png", &g.sprites.Title, EffectivelyVisible(ui.picDoor)},
-                                  {"final.png", &g.sprites.Final, EffectivelyVisible(ui.picFinal)},
-                                  {"highscore_bg.png", &g.sprites.HighBackground, g.high.Visible != 0}};
-    };
+    const Screen screens[] = {{"splash.png", &g.sprites.Splash},
+                              {"title.png", &g.sprites.Title},
+                              {"final.png", &g.sprites.Final},
+                              {"highscore_bg.png", &g.sprites.HighBackground}};
     struct Step {
         const char* name;
         Flag splash, title, ending, high;
+        std::string holding;  // the pictures that hold pixels then
     };
     const Step steps[] = {
-        {"the splash", kTrue, kTrue, kFalse, kFalse},       {"the title", kFalse, kTrue, kFalse, kFalse},
-        {"play", kFalse, kFalse, kFalse, kFalse},           {"the name entry", kTrue, kFalse, kFalse, kFalse},
-        {"the title again", kFalse, kTrue, kFalse, kFalse}, {"the ending", kTrue, kFalse, kTrue, kFalse},
-        {"the high scores", kFalse, kTrue, kFalse, kTrue},  {"play again", kFalse, kFalse, kFalse, kFalse},
+        {"the splash over the title", kTrue, kTrue, kFalse, kFalse, "splash.png"},
+        {"the title", kFalse, kTrue, kFalse, kFalse, "title.png"},
+        {"play", kFalse, kFalse, kFalse, kFalse, ""},
+        {"the name entry", kTrue, kFalse, kFalse, kFalse, "splash.png"},
+        {"the title again", kFalse, kTrue, kFalse, kFalse, "title.png"},
+        {"the ending over the name entry", kTrue, kFalse, kTrue, kFalse, "final.png"},
+        {"the high scores over the title", kFalse, kTrue, kFalse, kTrue, "title.png highscore_bg.png"},
+        {"play again", kFalse, kFalse, kFalse, kFalse, ""},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -262,10 +265,11 @@ TEST(Assets, EachScreenHoldsItsPixelsOnlyWhileShownAndComesBackAsItsPicture) {
         ui.picFinal.Visible = step.ending;
         g.high.Visible = step.high;
         PresentWindows(g);
-        for (const Shown& s : screens()) {
+        if (step.high) ComposeHighWindow(g);
+        for (const Screen& s : screens) {
             SCOPED_TRACE(s.file);
-            if (!s.shown) {
-                EXPECT_TRUE(s.surface->Pixels.empty()) << "a hidden screen holds its pixels";
+            if (step.holding.find(s.file) == std::string::npos) {
+                EXPECT_TRUE(s.surface->Pixels.empty()) << "holds its pixels unseen";
                 continue;
             }
             RgbaPicture pic;
