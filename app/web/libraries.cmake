@@ -1,6 +1,6 @@
 # The browser build's libraries, built for WebAssembly by scripts/build-web-libraries into
 # TB_WEB_LIBS (build-web/libs/prefix), under the names the desktop's build gives them, so the
-# layers link them the same way. Each is named by its .a file: emscripten takes -lSDL2_mixer for
+# layers link them the same way. Each is named by its .a file: emscripten takes -lSDL2 and the like for
 # one of its own ports, which it would download.
 if(NOT TB_WEB_LIBS)
   message(FATAL_ERROR "TB_WEB_LIBS names the folder of the libraries built for the browser (make web sets it)")
